@@ -22,7 +22,7 @@ TEST_F(SecretItemRecoveryCodes, CountReadsStrictIntegers)
     SecretItem item;
     EXPECT_EQ(item.recoveryCodeCount(), 0);
     for (const auto& [text, expected] : std::vector<std::pair<std::string, std::int64_t>>{
-             {"10", 10}, {"+7", 7}, {"-2", -2}, {"", 0}, {" 5", 0}, {"5x", 0}, {"99999999999999999999", 0}}) {
+             {"10", 10}, {"+7", 7}, {"-2", -2}, {"", 0}, {" 5", 0}, {"5x", 0}, {"99999999999999999999", 0}, {"+-5", 0}, {"-", 0}, {"+", 0}, {"5 ", 0}}) {
         item.metadata["codeCount"] = text;
         EXPECT_EQ(item.recoveryCodeCount(), expected) << text;
     }
