@@ -1,0 +1,117 @@
+#include "AppTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace quillvane::testing;
+
+// Starts the real `quillvane` binary on the offscreen platform with its data
+// directory in a temporary folder. The binary ends like any desktop session
+// ends it: with SIGTERM, which it turns into an orderly exit.
+class QuillvaneBinaryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        m_dataHome = m_home->filePath(QStringLiteral("data"));
+    }
+
+    void cleanup()
+    {
+        if (m_process) {
+            m_process->kill();
+            m_process->waitForFinished();
+        }
+        m_process.reset();
+    }
+
+    void unreadableVaultEndsWithAFailureStatus()
+    {
+        QVERIFY(QDir().mkpath(m_dataHome));
+        const QString path = m_dataHome + QStringLiteral("/zem-secret.db");
+        QVERIFY(writeFile(path, notADatabase()));
+
+        startAndTerminate();
+
+        QCOMPARE(m_process->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(m_process->exitCode() != 0, "the alert was answered with a success status");
+        QCOMPARE(readFile(path), notADatabase());
+    }
+
+    void freshAccountCreatesTheVaultAndRunsHardened()
+    {
+        startAndTerminate([this] {
+            // While it runs: no core file can be written, not even by
+            // raising the soft limit.
+            QFile limits(QStringLiteral("/proc/%1/limits").arg(m_process->processId()));
+            QVERIFY(limits.open(QIODevice::ReadOnly));
+            const QByteArray text = limits.readAll();
+            QVERIFY2(text.contains(QByteArrayLiteral("Max core file size        0                    0")),
+                     text.constData());
+        });
+
+        QCOMPARE(m_process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_process->exitCode(), 0);
+        QVERIFY(containsAll(tablesIn(m_dataHome + QStringLiteral("/zem-secret.db")), vaultTables()));
+    }
+
+private:
+    // Starts the binary, waits until it has installed its SIGTERM handler,
+    // runs `whileRunning`, then sends SIGTERM and waits for the exit.
+    void startAndTerminate(const std::function<void()>& whileRunning = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_home->path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessEnvironment(environment);
+        m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process->start(QStringLiteral(QUILLVANE_BINARY), {});
+        QVERIFY(m_process->waitForStarted());
+
+        // Once the handler is installed, a SIGTERM waits for the next event
+        // loop to run (the main one, or the modal alert's), so it ends the
+        // launch wherever the launch has got to, never half-way.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSigterm(), 30000);
+        if (whileRunning) {
+            whileRunning();
+        }
+        m_process->terminate();
+        QVERIFY(m_process->waitForFinished(30000));
+    }
+
+    // Reads the caught-signals mask from /proc/<pid>/status.
+    bool catchesSigterm() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_process->processId()));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:")) {
+                bool ok = false;
+                const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+                return ok && (mask & (1ULL << (SIGTERM - 1)));
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_dataHome;
+    std::unique_ptr<QProcess> m_process;
+};
+
+QTEST_GUILESS_MAIN(QuillvaneBinaryTest)
+#include "QuillvaneBinaryTest.moc"
