@@ -1,7 +1,7 @@
 #include "domain/RecoveryCodes.h"
 
-#include "domain/UnicodeText.h"
-#include "domain/ValidUtf8.h"
+#include "models/UnicodeText.h"
+#include "models/ValidUtf8.h"
 
 #include <algorithm>
 #include <array>

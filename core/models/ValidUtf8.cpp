@@ -1,6 +1,6 @@
-#include "domain/ValidUtf8.h"
+#include "models/ValidUtf8.h"
 
-#include "domain/UnicodeText.h"
+#include "models/UnicodeText.h"
 #include "models/SecretBytes.h"
 
 #include <openssl/crypto.h>

@@ -1,4 +1,4 @@
-#include "domain/UnicodeText.h"
+#include "models/UnicodeText.h"
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
