@@ -3,7 +3,7 @@
 #include "crypto/Base64.h"
 #include "custody/KeychainStore.h"
 #include "custody/KeychainStoreError.h"
-#include "support/SessionBus.h"
+#include "KeyringEnvironment.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +17,8 @@ namespace {
 using testing::SessionBus;
 using testing::TemporaryDirectory;
 
-// One keyring for the whole process: GLib keeps its first session-bus
-// connection, so the bus cannot change between tests.
-class KeyringEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_dir = std::make_unique<TemporaryDirectory>("quillvane-keyring");
-        m_bus = std::make_unique<SessionBus>(m_dir->path(), SessionBus::Keyring::gnomeKeyring);
-        m_bus->useForThisProcess();
-    }
-    void TearDown() override
-    {
-        secret_service_disconnect();
-        m_bus.reset();
-        m_dir.reset();
-    }
-
-private:
-    std::unique_ptr<TemporaryDirectory> m_dir;
-    std::unique_ptr<SessionBus> m_bus;
-};
-
-[[maybe_unused]] const auto* const keyringEnvironment = ::testing::AddGlobalTestEnvironment(new KeyringEnvironment);
+[[maybe_unused]] const auto* const keyringEnvironment
+    = ::testing::AddGlobalTestEnvironment(new testing::KeyringEnvironment);
 
 // What another client of the Secret Service sees under our attributes.
 struct StoredItem

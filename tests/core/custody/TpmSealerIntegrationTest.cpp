@@ -9,7 +9,7 @@
 #include "custody/TpmError.h"
 #include "custody/TpmKey.h"
 #include "custody/TpmSealer.h"
-#include "support/SessionBus.h"
+#include "KeyringEnvironment.h"
 #include "support/Swtpm.h"
 #include "support/TemporaryDirectory.h"
 
@@ -26,28 +26,8 @@ using testing::SessionBus;
 using testing::Swtpm;
 using testing::TemporaryDirectory;
 
-class KeyringEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_dir = std::make_unique<TemporaryDirectory>("quillvane-keyring");
-        m_bus = std::make_unique<SessionBus>(m_dir->path(), SessionBus::Keyring::gnomeKeyring);
-        m_bus->useForThisProcess();
-    }
-    void TearDown() override
-    {
-        secret_service_disconnect();
-        m_bus.reset();
-        m_dir.reset();
-    }
-
-private:
-    std::unique_ptr<TemporaryDirectory> m_dir;
-    std::unique_ptr<SessionBus> m_bus;
-};
-
-[[maybe_unused]] const auto* const keyringEnvironment = ::testing::AddGlobalTestEnvironment(new KeyringEnvironment);
+[[maybe_unused]] const auto* const keyringEnvironment
+    = ::testing::AddGlobalTestEnvironment(new testing::KeyringEnvironment);
 
 // The real store, counting what is written through it.
 class CountingKeychain final : public KeychainStoring
