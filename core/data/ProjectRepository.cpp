@@ -30,25 +30,28 @@ Observation<std::vector<Project>> ProjectRepository::observation() const
     return Observation<std::vector<Project>>([](Connection& db) { return all(db); });
 }
 
+Project ProjectRepository::findOrCreate(Connection& db, const std::string& name)
+{
+    {
+        Statement find = db.prepare("SELECT * FROM projects WHERE name = ? COLLATE NOCASE LIMIT 1");
+        find.bind(name);
+        if (find.step())
+            return readProject(find);
+    }
+    std::int64_t position = 0;
+    {
+        Statement next = db.prepare("SELECT COALESCE(MAX(sort_order), -1) + 1 FROM projects");
+        if (next.step())
+            position = next.optionalInt64(0).value_or(0);
+    }
+    Project project{newIdentifier(), name, position, std::nullopt};
+    insertProject(db, project);
+    return project;
+}
+
 Project ProjectRepository::findOrCreate(const std::string& name) const
 {
-    return m_dbQueue->write([&](Connection& db) {
-        {
-            Statement find = db.prepare("SELECT * FROM projects WHERE name = ? COLLATE NOCASE LIMIT 1");
-            find.bind(name);
-            if (find.step())
-                return readProject(find);
-        }
-        std::int64_t position = 0;
-        {
-            Statement next = db.prepare("SELECT COALESCE(MAX(sort_order), -1) + 1 FROM projects");
-            if (next.step())
-                position = next.optionalInt64(0).value_or(0);
-        }
-        Project project{newIdentifier(), name, position, std::nullopt};
-        insertProject(db, project);
-        return project;
-    });
+    return m_dbQueue->write([&](Connection& db) { return findOrCreate(db, name); });
 }
 
 void ProjectRepository::update(const Project& project) const

@@ -30,6 +30,8 @@ public:
     void remove(const std::string& id) const;
 
     static std::vector<Project> all(Connection& db);
+    // findOrCreate inside the caller's write transaction (backup restore).
+    static Project findOrCreate(Connection& db, const std::string& name);
 
     const std::shared_ptr<DatabaseQueue>& dbQueue() const noexcept { return m_dbQueue; }
 
