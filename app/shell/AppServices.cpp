@@ -1,8 +1,12 @@
 #include "shell/AppServices.h"
 
+#include "shell/SoftwareTpm.h"
+#include "shell/VaultSealerChoice.h"
+
 #include <QFile>
 
 #include <exception>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,20 +26,13 @@ void createPrivateFileIfMissing(const QString& path)
     }
 }
 
-} // namespace
-
-AppServices::AppServices(const Config& config)
-    : AppServices(openDatabase(config.databasePath))
+struct OpenedDatabase
 {
-}
+    AppDatabase database;
+    std::optional<QString> failure;
+};
 
-AppServices::AppServices(OpenedDatabase opened)
-    : m_startupFailure(std::move(opened.failure))
-    , m_database(std::move(opened.database))
-{
-}
-
-AppServices::OpenedDatabase AppServices::openDatabase(const QString& path)
+OpenedDatabase openDatabase(const QString& path)
 {
     try {
         createPrivateFileIfMissing(path);
@@ -48,6 +45,43 @@ AppServices::OpenedDatabase AppServices::openDatabase(const QString& path)
         // that exception reaches main().
         return {AppDatabase::inMemory(), std::move(failure)};
     }
+}
+
+} // namespace
+
+AppServices::AppServices(const Config& config)
+    : AppServices(config, openVault(config))
+{
+}
+
+AppServices::AppServices(const Config& config, OpenedVault opened)
+    : m_startupFailure(std::move(opened.failure))
+    , m_database(opened.database)
+    , m_tpmDevice(config.tpmDevice)
+    , m_tpmSealer(std::move(opened.tpmSealer))
+    , m_vault(opened.database, std::move(opened.sealer))
+{
+}
+
+AppServices::OpenedVault AppServices::openVault(const Config& config)
+{
+    if (!config.keychain) {
+        throw std::logic_error("AppServices needs a keychain to keep the vault key's blob in.");
+    }
+    OpenedDatabase opened = openDatabase(config.databasePath);
+    VaultSealerChoice key = VaultSealerChoice::forDevice(config.tpmDevice, *config.keychain);
+    OpenedVault vault{std::move(opened.database), std::move(key.sealer), std::move(key.tpmSealer),
+                      std::move(opened.failure)};
+    // A database failure takes precedence over a key failure.
+    if (!vault.failure) {
+        vault.failure = std::move(key.failure);
+    }
+    return vault;
+}
+
+bool AppServices::runsOnSoftwareTpm() const
+{
+    return m_tpmSealer && isSoftwareTpm(m_tpmDevice);
 }
 
 } // namespace quillvane

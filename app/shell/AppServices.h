@@ -1,9 +1,14 @@
 #pragma once
 
+#include "custody/KeychainStoring.h"
+#include "custody/TpmDevice.h"
+#include "custody/TpmSealer.h"
 #include "data/AppDatabase.h"
+#include "domain/SecretVault.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace quillvane {
@@ -21,6 +26,12 @@ public:
         // Where the vault database lives (AppDatabaseLocation::productionPath()
         // in the application, a temporary directory in tests).
         QString databasePath;
+        // The TPM that holds the vault key: TpmDevice::fromEnvironment() in
+        // the application, a private swtpm in tests.
+        TpmDevice tpmDevice;
+        // Where the key's blob is kept: the Secret Service in the
+        // application. Must not be null.
+        std::shared_ptr<KeychainStoring> keychain;
     };
 
     explicit AppServices(const Config& config);
@@ -33,23 +44,41 @@ public:
     AppDatabase& database() { return m_database; }
     const AppDatabase& database() const { return m_database; }
 
+    // All sealed-secret operations. It owns the sealer.
+    SecretVault& vault() { return m_vault; }
+
+    // The TPM sealer the vault uses, kept for the authentication-reuse
+    // preference; null when a startup failure put a substitute in place.
+    TpmSealer* tpmSealer() const { return m_tpmSealer.get(); }
+
+    // True when the vault key is held by a software TPM (the try-out
+    // profile), decided from the device actually in use.
+    bool runsOnSoftwareTpm() const;
+
     // Why opening the vault failed; absent when it succeeded.
     const std::optional<QString>& startupFailure() const { return m_startupFailure; }
 
 private:
-    struct OpenedDatabase
+    struct OpenedVault
     {
         AppDatabase database;
+        std::shared_ptr<SecretSealing> sealer;
+        std::shared_ptr<TpmSealer> tpmSealer;
         std::optional<QString> failure;
     };
-    static OpenedDatabase openDatabase(const QString& path);
+    // The database first, then the key; the first failure found is the one
+    // reported.
+    static OpenedVault openVault(const Config& config);
 
-    explicit AppServices(OpenedDatabase opened);
+    AppServices(const Config& config, OpenedVault opened);
 
     // Declaration order is construction order: the database comes first,
     // the services that use it are added after it.
     std::optional<QString> m_startupFailure;
     AppDatabase m_database;
+    TpmDevice m_tpmDevice;
+    std::shared_ptr<TpmSealer> m_tpmSealer;
+    SecretVault m_vault;
 };
 
 } // namespace quillvane

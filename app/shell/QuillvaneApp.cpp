@@ -12,9 +12,12 @@
 
 namespace quillvane {
 
-QuillvaneApp::QuillvaneApp(QSettings& userDefaults, StartupAlertPresenter& alerts)
+QuillvaneApp::QuillvaneApp(QSettings& userDefaults, StartupAlertPresenter& alerts, TpmDevice tpmDevice,
+                           std::shared_ptr<KeychainStoring> keychain)
     : m_userDefaults(userDefaults)
     , m_alerts(alerts)
+    , m_tpmDevice(std::move(tpmDevice))
+    , m_keychain(std::move(keychain))
 {
 }
 
@@ -24,8 +27,11 @@ int QuillvaneApp::run()
     AppTranslator translator;
     translator.apply(appLocaleInEffect(m_userDefaults));
 
-    AppServices services(AppServices::Config{AppDatabaseLocation::productionPath()});
+    AppServices services(AppServices::Config{AppDatabaseLocation::productionPath(), m_tpmDevice, m_keychain});
     MainWindow mainWindow;
+    if (services.runsOnSoftwareTpm()) {
+        mainWindow.markAsSoftwareTpmTryOut();
+    }
     AppDelegate delegate(services, m_alerts, mainWindow);
     if (const auto exitStatus = delegate.didFinishLaunching()) {
         return *exitStatus;

@@ -1,3 +1,5 @@
+#include "custody/KeychainStore.h"
+#include "custody/TpmDevice.h"
 #include "shell/ProcessHardening.h"
 #include "shell/QuillvaneApp.h"
 #include "shell/TerminationSignalWatcher.h"
@@ -8,6 +10,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -28,7 +31,11 @@ int main(int argc, char* argv[])
     quillvane::MessageBoxStartupAlertPresenter alerts;
     try {
         const quillvane::TerminationSignalWatcher terminationSignals;
-        return quillvane::QuillvaneApp(userDefaults, alerts).run();
+        // Always the real TPM (or the one QUILLVANE_TPM_TCTI names) and the
+        // real Secret Service: this binary never picks a software key itself.
+        return quillvane::QuillvaneApp(userDefaults, alerts, quillvane::TpmDevice::fromEnvironment(),
+                                       std::make_shared<quillvane::KeychainStore>())
+            .run();
     } catch (const std::exception& error) {
         // Only reached when not even a substitute could be set up (no data
         // directory, no in-memory database): there is nothing to show.

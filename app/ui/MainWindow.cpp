@@ -10,4 +10,9 @@ MainWindow::MainWindow(QWidget* parent)
     resize(960, 640);
 }
 
+void MainWindow::markAsSoftwareTpmTryOut()
+{
+    setWindowTitle(QStringLiteral("Quillvane \u2014 %1").arg(tr("try-out: software TPM")));
+}
+
 } // namespace quillvane

@@ -12,6 +12,10 @@ class MainWindow : public QMainWindow
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // Says in the title that the vault key is held by a software TPM, so a
+    // try-out profile is never mistaken for the real vault.
+    void markAsSoftwareTpmTryOut();
 };
 
 } // namespace quillvane

@@ -1,4 +1,12 @@
+// GLib's headers first: they use `signals` as a name, which Qt defines as
+// a keyword.
+#include <libsecret/secret.h>
+
 #include "AppTestSupport.h"
+
+#include "custody/KeychainStore.h"
+#include "support/SessionBus.h"
+#include "support/Swtpm.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,19 +15,41 @@
 #include <QtTest>
 
 #include <csignal>
+#include <filesystem>
 
+using namespace quillvane;
 using namespace quillvane::testing;
 
 // Starts the real `quillvane` binary on the offscreen platform with its data
-// directory in a temporary folder. The binary ends like any desktop session
-// ends it: with SIGTERM, which it turns into an orderly exit.
+// directory in a temporary folder, its TPM a private swtpm and its keyring a
+// private gnome-keyring. The binary ends like any desktop session ends it:
+// with SIGTERM, which it turns into an orderly exit.
 class QuillvaneBinaryTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_services.isValid());
+        const std::filesystem::path services = QFile::encodeName(m_services.path()).toStdString();
+        m_tpm = std::make_unique<Swtpm>(services / "tpm");
+        m_bus = std::make_unique<SessionBus>(services / "keyring", SessionBus::Keyring::gnomeKeyring);
+        // This process reads the same keyring to see what the binary stored.
+        m_bus->useForThisProcess();
+    }
+
+    void cleanupTestCase()
+    {
+        // Before the bus goes: GLib ends a process whose session bus closes.
+        secret_service_disconnect();
+        m_bus.reset();
+        m_tpm.reset();
+    }
+
     void init()
     {
+        KeychainStore().deleteMasterKeyBlob();
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(m_home->isValid());
         m_dataHome = m_home->filePath(QStringLiteral("data"));
@@ -62,6 +92,8 @@ private slots:
         QCOMPARE(m_process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_process->exitCode(), 0);
         QVERIFY(containsAll(tablesIn(m_dataHome + QStringLiteral("/zem-secret.db")), vaultTables()));
+        // The new vault key's blob is in the keyring for the next launch.
+        QVERIFY(KeychainStore().readMasterKeyBlob().has_value());
     }
 
 private:
@@ -74,6 +106,8 @@ private:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QString::fromLatin1(TpmDevice::environmentVariable), QString::fromStdString(m_tpm->tcti()));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(m_bus->address()));
         m_process = std::make_unique<QProcess>();
         m_process->setProcessEnvironment(environment);
         m_process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -108,6 +142,9 @@ private:
         return false;
     }
 
+    QTemporaryDir m_services;
+    std::unique_ptr<Swtpm> m_tpm;
+    std::unique_ptr<SessionBus> m_bus;
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_dataHome;
     std::unique_ptr<QProcess> m_process;
