@@ -3,13 +3,17 @@
 //   (1) BareSelect        raw SQLite: scope "all" sorted by title -> SecretItem
 //   (2) FetchAll          ItemRepository::fetch, same scope and sort
 //   (3) FetchSearch/...   the same with a search text (the keystroke path)
+//   (3') SearchReads      the search's two extra reads alone: the floor of
+//                         (3) over (2), which the search's own code adds to
 //   (4) ObservationRerun  one-row write, then the observation's re-run and delivery
 //   (4') OneRowWrite      the same write alone (its commit is most of (4)'s extra)
 // Ratios to (1) are printed after the table.
 
 #include "data/AppDatabase.h"
+#include "data/Connection.h"
 #include "data/ItemRepository.h"
 #include "data/RowMapping.h"
+#include "data/Statement.h"
 #include "models/Identifier.h"
 
 #include <benchmark/benchmark.h>
@@ -173,6 +177,28 @@ void Fetch(benchmark::State& state, const std::string& search)
     }
 }
 
+// (3') The search's two extra reads on the same connection, each column
+// read as text and nothing kept.
+void SearchReads(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::size_t rows = vault->queue->read([](Connection& db) {
+            std::size_t count = 0;
+            for (const char* sql : {"SELECT id, name FROM projects",
+                     "SELECT it.item_id, t.name FROM item_tags it JOIN tags t ON t.id = it.tag_id"}) {
+                Statement statement = db.prepare(sql);
+                while (statement.step()) {
+                    benchmark::DoNotOptimize(statement.textView(0).data());
+                    benchmark::DoNotOptimize(statement.textView(1).data());
+                    ++count;
+                }
+            }
+            return count;
+        });
+        state.counters["rows"] = double(rows);
+    }
+}
+
 void toggleFavorite(bool& favorite)
 {
     favorite = !favorite;
@@ -247,6 +273,7 @@ int main(int argc, char** argv)
     for (const char* search : {"stri", "dong", "e"})
         benchmark::RegisterBenchmark(("3_FetchSearch/" + std::string(search)).c_str(), Fetch, std::string(search))
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("3'_SearchReads", SearchReads)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("4_ObservationRerun", ObservationRerun)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("4'_OneRowWrite", OneRowWrite)->Unit(benchmark::kMillisecond);
 
@@ -260,6 +287,10 @@ int main(int argc, char** argv)
         std::printf("\nRatios to 1_BareSelect (target: 3 and 4 within 1.3):\n");
         for (const auto& [name, time] : reporter.times)
             std::printf("  %-22s %6.2f\n", name.c_str(), time / base->second);
+        const auto all = reporter.times.find("2_FetchAll");
+        const auto broad = reporter.times.find("3_FetchSearch/e");
+        if (all != reporter.times.end() && broad != reporter.times.end())
+            std::printf("  %-22s %6.2f\n", "3/e minus 2 (search)", (broad->second - all->second) / base->second);
         const auto rerun = reporter.times.find("4_ObservationRerun");
         const auto write = reporter.times.find("4'_OneRowWrite");
         if (rerun != reporter.times.end() && write != reporter.times.end())

@@ -30,32 +30,60 @@ public:
     bool matches(const Statement& row, const ItemColumns& columns);
 
 private:
+    // Cheaper than std::hash for the short ids and names hashed here.
     struct TextHash
     {
         using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+        std::size_t operator()(std::string_view text) const noexcept;
+    };
+
+    // Numbers distinct texts 0, 1, ... in order of arrival; keeps them back
+    // to back in one buffer and finds them by open addressing. Compact,
+    // since a fetch fills one for every linked item.
+    class TextNumbers
+    {
+    public:
+        static constexpr std::uint32_t none = 0xffff'ffff;
+
+        TextNumbers();
+        // The number of `text`, given it now if it had none.
+        std::uint32_t add(std::string_view text);
+        std::uint32_t find(std::string_view text) const; // or none
+        std::string_view text(std::uint32_t number) const
+        {
+            return std::string_view(m_texts).substr(m_keys[number].offset, m_keys[number].length);
+        }
+
+    private:
+        struct Key
+        {
+            std::uint32_t hash;
+            std::uint32_t offset;
+            std::uint32_t length;
+        };
+        std::size_t slotOf(std::string_view text, std::uint32_t hash) const;
+        void grow();
+
+        std::string m_texts;
+        std::vector<Key> m_keys;
+        std::vector<std::uint32_t> m_slots; // numbers, or none
     };
 
     // One item_tags row, chained to the item's next one in row order.
     struct TagLink
     {
-        std::uint32_t itemIdOffset;
-        std::uint32_t itemIdLength;
-        std::uint32_t name; // index into m_tagNames
+        std::uint32_t name; // a number of m_tagNameNumbers
         std::uint32_t next;
     };
 
-    // Open addressing from the hash of an item id to its chain of links.
-    struct LinkSlot
+    // The links of one linked item, by its number in m_itemNumbers.
+    struct LinkChain
     {
-        std::size_t hash;
         std::uint32_t first;
         std::uint32_t last;
     };
 
-    void addLink(std::string_view itemId, std::uint32_t name);
-    const LinkSlot* findLinks(std::size_t hash) const;
-    void growLinkSlots();
+    void addLink(std::string_view itemId, std::string_view name);
 
     template <typename Visit>
     bool visitFields(const Statement& row, const ItemColumns& columns, Visit visit);
@@ -65,11 +93,12 @@ private:
     bool m_needleSpansFields; // has a line feed, so may match across fields
     std::string m_text;
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> m_projectNames; // id -> folded name
-    std::vector<std::string> m_tagNames;                                                    // folded, distinct
-    std::string m_linkItemIds; // all linked item ids, back to back
+    TextNumbers m_tagNameNumbers;
+    std::vector<std::string> m_tagNames; // folded, by number
+    TextNumbers m_itemNumbers;
+    std::vector<LinkChain> m_chains; // by item number
     std::vector<TagLink> m_links;
-    std::vector<LinkSlot> m_linkSlots;
-    std::size_t m_usedLinkSlots = 0;
+    std::uint32_t m_lastItem = TextNumbers::none; // an item's links tend to be adjacent
 };
 
 } // namespace quillvane

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <map>
 
 using namespace quillvane;
@@ -201,6 +202,35 @@ TEST_F(ItemRepositoryTest, ObservationDeliversTheListAndFollowsTagChanges)
     queue()->write([&](Connection& db) { ItemRepository::setTags({"deploy"}, ids.at("Zeta note"), db); });
     main.drain();
     EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{{}, {"Zeta note"}}));
+}
+
+// Enough linked items to grow the search's link table, and one item whose
+// links are far apart in item_tags, the second behind all the others.
+TEST_F(ItemRepositoryTest, SearchFindsTagsOfEveryLinkedItemInLinkOrder)
+{
+    const std::string stripe = ids.at("Stripe API");
+    queue()->write([&](Connection& db) {
+        db.execute("INSERT INTO tags (id, name) VALUES ('TK', 'Khoá chính'), ('TO', 'ops-extra')");
+        db.execute("INSERT INTO item_tags (item_id, tag_id) VALUES (?, 'TK')", stripe);
+        for (int n = 0; n < 1200; ++n) {
+            SecretItem item = makeItem("bulk item " + std::to_string(n));
+            insertItem(db, item);
+            char tag[16];
+            std::snprintf(tag, sizeof tag, "tag-%04d", n);
+            ItemRepository::setTags({tag, "bulk"}, item.id, db);
+        }
+        db.execute("INSERT INTO item_tags (item_id, tag_id) VALUES (?, 'TO')", stripe);
+    });
+    auto search = [&](const std::string& text) {
+        return titles(repository.fetch(ItemQuery{Scope::all(), text, Sort::title}, now));
+    };
+    EXPECT_EQ(search("tag-0777"), (std::vector<std::string>{"bulk item 777"}));
+    EXPECT_EQ(search("AG-119").size(), 10u);
+    EXPECT_EQ(search("bulk").size(), 1200u);
+    EXPECT_EQ(search("KHOA"), (std::vector<std::string>{"Stripe API"}));
+    EXPECT_EQ(search("ops-ext"), (std::vector<std::string>{"Stripe API"}));
+    EXPECT_EQ(search("chính\nops"), (std::vector<std::string>{"Stripe API"}));
+    EXPECT_EQ(search("ops-extra\nkhoa"), (std::vector<std::string>{}));
 }
 
 TEST_F(ItemRepositoryTest, SetFavoriteLeavesUpdatedAtAlone)
