@@ -115,9 +115,6 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 
-echo "Quillvane try-out profile: $profile"
-echo "  software TPM state, keyring and vault database all live there."
-echo "  Remove the whole try-out with:  rm -rf '$profile'"
 
 export QUILLVANE_TPM_TCTI="swtpm:host=127.0.0.1,port=$port"
 export DBUS_SESSION_BUS_ADDRESS="$bus_address"
