@@ -4,6 +4,7 @@
 #include "data/ItemSearch.h"
 #include "data/RowMapping.h"
 #include "data/TextFolder.h"
+#include "models/UnicodeText.h"
 #include "models/Identifier.h"
 #include "models/VaultError.h"
 
@@ -87,7 +88,7 @@ std::vector<SecretItem> ItemRepository::fetch(Connection& db, const ItemQuery& q
     const ItemColumns columns = ItemColumns::of(statement);
     std::vector<SecretItem> items;
 
-    const std::string_view search = trimSpacesAndTabs(query.search);
+    const std::string_view search = unicode::trimWhitespace(query.search);
     if (search.empty()) {
         while (statement.step())
             items.push_back(readItem(statement, columns));
@@ -173,7 +174,7 @@ void ItemRepository::setTags(const std::vector<std::string>& names, const std::s
     std::vector<std::string_view> wanted;
     std::set<std::string_view> seen;
     for (const std::string& name : names) {
-        const std::string_view trimmed = trimSpacesAndTabs(name);
+        const std::string_view trimmed = unicode::trimWhitespace(name);
         if (!trimmed.empty() && seen.insert(trimmed).second)
             wanted.push_back(trimmed);
     }

@@ -66,10 +66,6 @@ std::int32_t intoBuffer(std::vector<char16_t>& buffer, Call call)
     return length;
 }
 
-bool isTrimmed(UChar32 c)
-{
-    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
 
 } // namespace
 
@@ -238,31 +234,6 @@ void TextFolder::appendFoldedSlowly(std::string& out, std::string_view text)
         U8_APPEND_UNSAFE(encoded, n, c);
         out.append(encoded, std::size_t(n));
     }
-}
-
-std::string_view trimSpacesAndTabs(std::string_view text)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = std::int32_t(text.size());
-    std::int32_t start = 0;
-    while (start < length) {
-        std::int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !isTrimmed(c))
-            break;
-        start = next;
-    }
-    std::int32_t end = length;
-    while (end > start) {
-        std::int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !isTrimmed(c))
-            break;
-        end = previous;
-    }
-    return text.substr(std::size_t(start), std::size_t(end - start));
 }
 
 } // namespace quillvane

@@ -63,8 +63,4 @@ private:
     std::array<std::unique_ptr<FoldingPage>, cachedEnd / 256> m_foldingPages;
 };
 
-// `text` without the Unicode space separators (Zs) and tabs at either end;
-// line breaks stay. The trimming rule of search texts and tag names.
-std::string_view trimSpacesAndTabs(std::string_view text);
-
 } // namespace quillvane

@@ -77,24 +77,32 @@ std::size_t codePointCount(std::string_view text)
 
 namespace {
 
+// Safe on any bytes: trimming stops at an invalid sequence, so search
+// texts and tag names straight from callers can be trimmed too.
 template <typename Predicate>
 std::string_view trim(std::string_view text, Predicate drop)
 {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t next = start;
-        if (!drop(nextCodePoint(text, next)))
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t start = 0;
+    while (start < length) {
+        std::int32_t next = start;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (c < 0 || !drop(static_cast<char32_t>(c)))
             break;
         start = next;
     }
-    std::size_t end = text.size();
+    std::int32_t end = length;
     while (end > start) {
-        std::size_t previous = end;
-        if (!drop(previousCodePoint(text, previous)))
+        std::int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, start, previous, c);
+        if (c < 0 || !drop(static_cast<char32_t>(c)))
             break;
         end = previous;
     }
-    return text.substr(start, end - start);
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "data/TextFolder.h"
+#include "models/UnicodeText.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -209,5 +210,5 @@ TEST(TextFolderTrim, RemovesSpaceSeparatorsAndTabsOnly)
         {"", ""},
     };
     for (const auto& [text, trimmed] : cases)
-        EXPECT_EQ(trimSpacesAndTabs(text), trimmed) << "[" << text << "]";
+        EXPECT_EQ(unicode::trimWhitespace(text), trimmed) << "[" << text << "]";
 }
