@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds Quillvane and runs every test (unit, integration, application).
 # Extra arguments go to ctest, e.g.  scripts/test.sh -R SecretBytes
+# (which still builds everything, then runs only the matching tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+# The Python helpers of the tests leave no byte-code in the checkout.
+export PYTHONDONTWRITEBYTECODE=1
 
 build_dir=${QUILLVANE_BUILD_DIR:-build}
 werror=OFF

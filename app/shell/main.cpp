@@ -1,5 +1,6 @@
 #include "custody/KeychainStore.h"
 #include "custody/TpmDevice.h"
+#include "shell/GraphicalSession.h"
 #include "shell/ProcessHardening.h"
 #include "shell/QuillvaneApp.h"
 #include "shell/TerminationSignalWatcher.h"
@@ -18,6 +19,11 @@ int main(int argc, char* argv[])
     if (const std::string failure = quillvane::disableCoreDumpsAndTracing(); !failure.empty()) {
         std::fprintf(stderr, "quillvane: %s\n", failure.c_str());
         return 1;
+    }
+
+    if (const auto why = quillvane::whyNoGraphicalSession()) {
+        std::fprintf(stderr, "quillvane: %s\n", why->c_str());
+        return quillvane::noGraphicalSessionExitStatus;
     }
 
     QApplication app(argc, argv);

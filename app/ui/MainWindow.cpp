@@ -5,14 +5,15 @@ namespace quillvane {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Quillvane"));
+    // Qt shows every title followed by the application's display name
+    // ("Quillvane"), so a title holds only what comes before it.
     setCentralWidget(new QWidget(this));
     resize(960, 640);
 }
 
 void MainWindow::markAsSoftwareTpmTryOut()
 {
-    setWindowTitle(QStringLiteral("Quillvane \u2014 %1").arg(tr("try-out: software TPM")));
+    setWindowTitle(tr("try-out: software TPM"));
 }
 
 } // namespace quillvane

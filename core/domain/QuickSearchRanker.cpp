@@ -3,12 +3,8 @@
 #include "models/UnicodeText.h"
 #include "models/ValidUtf8.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace quillvane {
 
@@ -61,20 +57,13 @@ int scoreFolded(const SecretItem& item, std::string_view foldedTitle, std::strin
 }
 
 // The tie-break: more recent use first, used before never used, then the
-// title in the user's locale ignoring case.
+// title in collation order.
 class RecentFirst
 {
 public:
-    RecentFirst()
+    explicit RecentFirst(const TitleCollator& titles)
+        : m_titles(titles)
     {
-        UErrorCode status = U_ZERO_ERROR;
-        m_collator.reset(icu::Collator::createInstance(icu::Locale::getDefault(), status));
-        if (U_FAILURE(status)) {
-            m_collator.reset();
-            return;
-        }
-        // Secondary strength tells accents apart but not case.
-        m_collator->setStrength(icu::Collator::SECONDARY);
     }
 
     bool operator()(const SecretItem& a, const SecretItem& b) const
@@ -83,22 +72,11 @@ public:
             return *a.lastUsedAt > *b.lastUsedAt;
         if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
             return a.lastUsedAt.has_value();
-        return titleAscending(a.title, b.title);
+        return m_titles.lessThan(a.title, b.title);
     }
 
 private:
-    bool titleAscending(const std::string& a, const std::string& b) const
-    {
-        if (!m_collator)
-            return folded(a) < folded(b);
-        UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult result = m_collator->compareUTF8(
-            icu::StringPiece(a.data(), static_cast<std::int32_t>(a.size())),
-            icu::StringPiece(b.data(), static_cast<std::int32_t>(b.size())), status);
-        return U_SUCCESS(status) && result == UCOL_LESS;
-    }
-
-    std::unique_ptr<icu::Collator> m_collator;
+    const TitleCollator& m_titles;
 };
 
 } // namespace
@@ -115,12 +93,12 @@ int QuickSearchRanker::score(const SecretItem& item, std::string_view q)
 }
 
 std::vector<SecretItem> QuickSearchRanker::rank(std::vector<SecretItem> items, std::string_view query,
-                                                std::size_t limit)
+                                                std::size_t limit, const TitleCollator& titles)
 {
     if (limit == 0)
         return {};
     const std::string q = normalizedQuery(query);
-    const RecentFirst recentFirst;
+    const RecentFirst recentFirst(titles);
 
     if (q.empty()) {
         std::stable_sort(items.begin(), items.end(), std::cref(recentFirst));

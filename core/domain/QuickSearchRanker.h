@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/SecretItem.h"
+#include "models/TitleCollator.h"
 
 #include <cstddef>
 #include <string>
@@ -18,8 +19,10 @@ struct QuickSearchRanker
 
     // At most `limit` items. An empty (or whitespace-only) query gives the
     // most recently used items; otherwise items that do not match are
-    // dropped.
-    static std::vector<SecretItem> rank(std::vector<SecretItem> items, std::string_view query, std::size_t limit);
+    // dropped. Titles that tie are ordered by `titles` (the interface
+    // language's collation; the root collation by default).
+    static std::vector<SecretItem> rank(std::vector<SecretItem> items, std::string_view query, std::size_t limit,
+                                        const TitleCollator& titles = TitleCollator());
 
     // Trimmed of horizontal whitespace, lower-cased, composed.
     static std::string normalizedQuery(std::string_view query);

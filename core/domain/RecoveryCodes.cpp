@@ -190,7 +190,7 @@ std::optional<RecoveryCodes::Code> RecoveryCodes::code(std::string_view from)
 
 std::vector<RecoveryCodes::Code> RecoveryCodes::parse(std::string_view text)
 {
-    const ValidUtf8 input(text);
+    const ValidUtf8 input(unicode::droppingByteOrderMark(text));
     std::vector<Code> result;
     for (const std::string_view line : unicode::splitLines(input.view())) {
         // Cells of a table row or of a line holding several codes.
@@ -256,7 +256,7 @@ SecretBytes RecoveryCodes::serialize(const std::vector<Code>& codes)
 
 bool RecoveryCodes::looksLikeCodeList(std::string_view text)
 {
-    const ValidUtf8 input(text);
+    const ValidUtf8 input(unicode::droppingByteOrderMark(text));
     std::size_t meaningfulLines = 0;
     for (const std::string_view line : unicode::splitLines(input.view())) {
         const std::string_view trimmed = unicode::trimWhitespace(line);
@@ -269,7 +269,7 @@ bool RecoveryCodes::looksLikeCodeList(std::string_view text)
 
 std::optional<std::string> RecoveryCodes::accountHint(std::string_view text)
 {
-    const ValidUtf8 input(text);
+    const ValidUtf8 input(unicode::droppingByteOrderMark(text));
     const std::string_view s = input.view();
     constexpr std::string_view separators = "()<>,;:\"'";
     std::size_t tokenStart = 0;

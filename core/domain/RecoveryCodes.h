@@ -13,7 +13,8 @@ namespace quillvane {
 // Two-factor recovery codes as text: a tolerant reader for pasted lists
 // (provider downloads, checklists, numbered lists, tables), the canonical
 // writer, and the hints used when a list is pasted or loaded. Input bytes
-// that are not valid UTF-8 are read as U+FFFD.
+// that are not valid UTF-8 are read as U+FFFD; one leading byte-order mark
+// is skipped.
 struct RecoveryCodes
 {
     RecoveryCodes() = delete;

@@ -73,7 +73,7 @@ SecretDetector::SecretDetector(CodeListTest looksLikeCodeList)
 
 std::optional<SecretDetector::Detection> SecretDetector::detect(std::string_view bytes) const
 {
-    const ValidUtf8 valid(bytes); // a sanitised copy of a pasted secret is wiped
+    const ValidUtf8 valid(unicode::droppingByteOrderMark(bytes)); // a sanitised copy of a pasted secret is wiped
     const std::string_view text = unicode::trimWhitespaceAndNewlines(valid.view());
     if (text.empty())
         return std::nullopt;

@@ -29,7 +29,8 @@ public:
     using CodeListTest = std::function<bool(std::string_view text)>;
     explicit SecretDetector(CodeListTest looksLikeCodeList);
 
-    // Bytes that are not valid UTF-8 are read as U+FFFD.
+    // Bytes that are not valid UTF-8 are read as U+FFFD; one leading
+    // byte-order mark is skipped.
     std::optional<Detection> detect(std::string_view text) const;
 
 private:

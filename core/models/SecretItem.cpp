@@ -101,8 +101,9 @@ std::int64_t SecretItem::remainingRecoveryCodes() const
 
 std::string formatLocalDate(Timestamp t)
 {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::floor<std::chrono::seconds>(t)));
+    // Whole seconds straight from the millisecond count: going through
+    // system_clock (nanoseconds) would overflow outside 1678-2262.
+    const auto seconds = static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count());
     std::tm local{};
     localtime_r(&seconds, &local);
     char buf[32];
@@ -128,7 +129,9 @@ std::optional<Timestamp> parseLocalDate(std::string_view text)
     local.tm_mday = day;
     local.tm_isdst = -1;
     const std::time_t seconds = mktime(&local);
-    return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::from_time_t(seconds));
+    // Straight to milliseconds: system_clock's nanoseconds would wrap for
+    // years outside 1678-2262.
+    return Timestamp{std::chrono::seconds{seconds}};
 }
 
 } // namespace quillvane

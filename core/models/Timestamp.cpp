@@ -114,8 +114,14 @@ std::optional<Timestamp> parseIso8601Seconds(std::string_view s)
     return compose(f);
 }
 
-Timestamp fromSecondsSince1970(double s)
+std::optional<Timestamp> fromSecondsSince1970(double s)
 {
+    // Years 0001 to 9999, the span every stored text form can hold; outside
+    // it (or NaN) the number is no time we ever wrote.
+    constexpr double earliest = -62135596800.0; // 0001-01-01
+    constexpr double latest = 253402300800.0;   // 10000-01-01
+    if (!(s >= earliest && s < latest))
+        return std::nullopt;
     return Timestamp{milliseconds{static_cast<long long>(std::llround(s * 1000.0))}};
 }
 

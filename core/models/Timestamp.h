@@ -27,7 +27,8 @@ std::optional<Timestamp> parseDatabaseTimestamp(std::string_view text);
 std::string formatIso8601Seconds(Timestamp t);
 std::optional<Timestamp> parseIso8601Seconds(std::string_view text);
 
-Timestamp fromSecondsSince1970(double seconds);
+// No value for NaN, infinities and anything outside the years 1-9999.
+std::optional<Timestamp> fromSecondsSince1970(double seconds);
 double secondsSince1970(Timestamp t);
 
 } // namespace quillvane

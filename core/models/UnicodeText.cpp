@@ -107,6 +107,12 @@ std::string_view trim(std::string_view text, Predicate drop)
 
 } // namespace
 
+std::string_view droppingByteOrderMark(std::string_view text)
+{
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    return text.starts_with(byteOrderMark) ? text.substr(byteOrderMark.size()) : text;
+}
+
 std::string_view trimWhitespace(std::string_view text)
 {
     return trim(text, isHorizontalWhitespace);

@@ -30,6 +30,11 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 char32_t previousCodePoint(std::string_view text, std::size_t& pos);
 std::size_t codePointCount(std::string_view text);
 
+// The text without one leading byte-order mark (U+FEFF), which editors on
+// some systems write at the start of a UTF-8 file; kept, it would become
+// part of the first line. Accepts any bytes.
+std::string_view droppingByteOrderMark(std::string_view text);
+
 // Trimming accepts any bytes (it stops at an invalid sequence).
 std::string_view trimWhitespace(std::string_view text);
 std::string_view trimWhitespaceAndNewlines(std::string_view text);

@@ -96,6 +96,29 @@ private slots:
         QVERIFY(KeychainStore().readMasterKeyBlob().has_value());
     }
 
+    // Started over ssh or from a service: one line that says why, and a
+    // status of our own, not Qt's abort.
+    void withoutADisplayItSaysSoAndExits()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        environment.insert(QStringLiteral("HOME"), m_home->path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUILLVANE_BINARY), {});
+        QVERIFY(process.waitForFinished(30000));
+
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 3);
+        const QByteArray error = process.readAllStandardError();
+        QVERIFY2(error.startsWith("quillvane: Quillvane needs a graphical session") && error.count('\n') == 1,
+                 error.constData());
+        QVERIFY(!QFile::exists(m_dataHome + QStringLiteral("/zem-secret.db")));
+    }
+
 private:
     // Starts the binary, waits until it has installed its SIGTERM handler,
     // runs `whileRunning`, then sends SIGTERM and waits for the exit.

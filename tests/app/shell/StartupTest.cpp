@@ -93,7 +93,9 @@ private slots:
         QCOMPARE(delegate.didFinishLaunching(), std::nullopt);
         QVERIFY(alerts.shown.empty());
         QVERIFY(window.isVisible());
-        QCOMPARE(window.windowTitle(), QStringLiteral("Quillvane"));
+        // Qt shows the application's display name on its own: the name is
+        // never in the title twice.
+        QCOMPARE(window.windowTitle(), QString());
     }
 
     void aSecondLaunchLoadsTheStoredKeyAndCreatesNothing()
@@ -297,8 +299,8 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expectedTitle");
-        QTest::newRow("en") << "en" << QStringLiteral("Quillvane \u2014 try-out: software TPM");
-        QTest::newRow("vi") << "vi" << QStringLiteral("Quillvane \u2014 dùng thử: TPM phần mềm");
+        QTest::newRow("en") << "en" << QStringLiteral("try-out: software TPM");
+        QTest::newRow("vi") << "vi" << QStringLiteral("dùng thử: TPM phần mềm");
     }
 
     void launchWithASoftwareTpmShowsTheTryOutWindow()

@@ -23,7 +23,7 @@ const std::string blobB = "7C9E6679-7425-40DE-944B-E07FC1F90AE7";
 
 std::vector<nlohmann::json> loadVectors()
 {
-    std::ifstream in(QUILLVANE_SHARED_TESTDATA_DIR "/hpke/vectors-p256-sha256-aes256gcm.json");
+    std::ifstream in(QUILLVANE_TESTDATA_DIR "/hpke/vectors-p256-sha256-aes256gcm.json");
     if (!in)
         return {};
     return nlohmann::json::parse(in).get<std::vector<nlohmann::json>>();
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(OfficialVectors, Rfc9180Vector, testing::ValuesIn(loadV
 
 TEST(Rfc9180Vectors, ArePresent)
 {
-    EXPECT_FALSE(loadVectors().empty()) << "missing " QUILLVANE_SHARED_TESTDATA_DIR "/hpke";
+    EXPECT_FALSE(loadVectors().empty()) << "missing " QUILLVANE_TESTDATA_DIR "/hpke";
 }
 
 // ---- The envelope as the vault uses it -------------------------------------

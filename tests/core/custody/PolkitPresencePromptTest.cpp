@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -33,6 +34,11 @@ public:
         }
         dir = std::make_unique<TemporaryDirectory>("quillvane-polkit");
         ::chmod(dir->path().c_str(), 0755); // the test users write the probe's output here
+        // The test users run the probe from here: the build tree may sit in
+        // a folder they cannot enter (a checkout in a private directory).
+        probe = dir->path() / "custody_presence_probe";
+        std::filesystem::copy_file(QUILLVANE_PRESENCE_PROBE, probe);
+        std::filesystem::permissions(probe, std::filesystem::perms(0755));
         rig = std::make_unique<PolkitRig>(dir->path(), QUILLVANE_POLKIT_ACTION_FILE);
     }
     void TearDown() override
@@ -43,6 +49,7 @@ public:
 
     static inline std::string skipReason;
     static inline std::unique_ptr<TemporaryDirectory> dir;
+    static inline std::filesystem::path probe;
     static inline std::unique_ptr<PolkitRig> rig;
 };
 
@@ -60,7 +67,7 @@ ProbeOutcome probeAs(const std::string& user)
 {
     const auto log = PolkitEnvironment::dir->path() / (user + ".out");
     std::filesystem::remove(log);
-    ChildProcess probe({{"runuser", "-u", user, "--", QUILLVANE_PRESENCE_PROBE},
+    ChildProcess probe({{"runuser", "-u", user, "--", PolkitEnvironment::probe.string()},
                         {{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus"}},
                         {},
                         std::nullopt,

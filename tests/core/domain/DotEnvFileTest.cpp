@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace quillvane;
 
 namespace {
@@ -51,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"linesInsideQuotesAreNotEntries", "A=\"x\nB=2\n\"", {{"A", "x\nB=2\n"}}},
         ParseCase{"unterminatedQuoteTakesTheRest", "A=\"abc\nB=1", {{"A", "abc\nB=1"}}},
         ParseCase{"escapedQuoteDoesNotClose", "A=\"a\\\"\nb\"", {{"A", "a\"\nb"}}},
-        ParseCase{"escapes", "A=\"say \\\"hi\\\"\\nbye\\t\"", {{"A", "say \"hi\"\nbye\\t"}}},
+        ParseCase{"escapes", "A=\"say \\\"hi\\\"\\nbye\\t\"", {{"A", "say \"hi\"\nbye\t"}}},
+        ParseCase{"moreEscapes", "A=\"\\\\n\\r\\v\\f\\u2028\\u00e9\\x\\u12\\\"", {{"A", "\\n\r\v\f\u2028\u00e9\\x\\u12\\"}}},
+        ParseCase{"byteOrderMarkSkipped", "\xEF\xBB\xBF" "A=1\nB=2", {{"A", "1"}, {"B", "2"}}},
+        ParseCase{"commentAfterSingleQuotes", "A='x' # note\nB='it's' # n", {{"A", "x"}, {"B", "it's"}}},
+        ParseCase{"commentAfterDoubleQuotes", "A=\"a\" # say \"b\"\nB=\"c\"#d", {{"A", "a"}, {"B", "c"}}},
+        ParseCase{"textAfterClosingQuoteKeepsLastQuoteRule", "A=\"a\"b\"c\"", {{"A", "a\"b\"c"}}},
+        ParseCase{"singleQuoteNeverClosed", "A='x # y", {{"A", "'x"}}},
         ParseCase{"hashInsideUrlKept", "URL=https://example.com/#frag", {{"URL", "https://example.com/#frag"}}},
         ParseCase{"singleQuotedKeepsEverything", "S='a #b \\n'", {{"S", "a #b \\n"}}},
         ParseCase{"loneSingleQuote", "S='", {{"S", "'"}}},
@@ -112,8 +120,36 @@ INSTANTIATE_TEST_SUITE_P(
         SerializeCase{"hashWithoutSpace", {{"URL", "https://e.com/#f"}}, "URL=https://e.com/#f"},
         SerializeCase{"lonelyBackslash", {{"A", "C:\\path"}}, "A=C:\\path"},
         SerializeCase{"unicode", {{"\u00c4", "gr\u00fc\u00df \u2603"}}, "\u00c4=gr\u00fc\u00df \u2603"},
-        SerializeCase{"noEntries", {}, ""}),
+        SerializeCase{"noEntries", {}, ""},
+        SerializeCase{"backslashNInQuotedValue", {{"A", "C:\\new "}}, "A=\"C:\\\\new \""},
+        SerializeCase{"crLf", {{"A", "a\r\nb"}}, "A=\"a\\r\\nb\""},
+        SerializeCase{"loneCrAndLineSeparators", {{"A", "a\rb\u2028c\u0085d\u2029"}},
+                      "A=\"a\\rb\\u2028c\\u0085d\\u2029\""},
+        SerializeCase{"tabsAtTheEnds", {{"A", "\tx\t"}}, "A=\"\tx\t\""},
+        SerializeCase{"otherSpaceAtTheEnd", {{"A", "x\u00a0"}}, "A=\"x\u00a0\""},
+        SerializeCase{"verticalTabAndFormFeed", {{"A", "a\vb\fc"}}, "A=\"a\\vb\\fc\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever a value holds, writing it and reading the file back gives it
+// back byte for byte.
+TEST(DotEnvFile, RoundTripOfAwkwardValues)
+{
+    const std::vector<std::string> pieces{
+        "\"", "'", "\\", "\\n", "\\\"", "#", " #", "=", " ", "\t", "\r", "\n", "\r\n", "\u2028", "\u2029",
+        "\u0085", "\v", "\f", "\u00a0", "\u00e9", "\u6f22", "\U0001F511", "a", "Z", "0", "\\u2028", "export "};
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 5000; ++round) {
+        Pairs written;
+        for (int e = 0, n = 1 + int(random() % 4); e < n; ++e) {
+            std::string value;
+            for (int p = 0, length = int(random() % 8); p < length; ++p)
+                value += pieces[random() % pieces.size()];
+            written.emplace_back("K" + std::to_string(e), value);
+        }
+        const SecretBytes text = DotEnvFile::serialize(entries(written));
+        ASSERT_EQ(pairs(DotEnvFile::parse(text)), written) << text.string();
+    }
+}
 
 TEST(DotEnvFile, SerializeWritesInvalidBytesAsReplacementCharacters)
 {

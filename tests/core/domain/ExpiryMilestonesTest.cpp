@@ -101,7 +101,7 @@ TEST(ExpiryMilestones, AlreadyNotifiedMilestoneYieldsNothingEvenIfALowerOneIsMis
 
 TEST(ExpiryMilestones, MarkerKeysCoverTheMilestoneAndEveryEarlierOne)
 {
-    const SecretItem item = itemExpiringAt(fromSecondsSince1970(1'700'000'000.5), "ID-1");
+    const SecretItem item = itemExpiringAt(*fromSecondsSince1970(1'700'000'000.5), "ID-1");
     const auto keysAt = [&](std::int64_t milestone) {
         return ExpiryMilestones::markerKeysToSet({item, milestone, 0});
     };

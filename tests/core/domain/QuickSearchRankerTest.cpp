@@ -31,10 +31,18 @@ std::vector<std::string> titles(const std::vector<SecretItem>& items)
     return out;
 }
 
+// The order must not follow the process locale. ICU's default under
+// LC_ALL=C is en_US_POSIX, whose collation puts every capital before every
+// small letter; run every case under it.
 class QuickSearchRankerTest : public testing::Test
 {
 protected:
     void SetUp() override
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en_US_POSIX"), status);
+    }
+    void TearDown() override
     {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale::setDefault(icu::Locale::getUS(), status);
@@ -109,6 +117,20 @@ TEST_F(QuickSearchRankerTest, EqualUseTimesFallBackToTitleIgnoringCase)
                                         item("Delta")};
     EXPECT_EQ(titles(QuickSearchRanker::rank(items, "", 10)),
               (std::vector<std::string>{"alpha", "Bravo", "charlie", "Delta"}));
+}
+
+TEST_F(QuickSearchRankerTest, TitlesOrderIgnoresCaseAndPlacesAccentsInTheAlphabet)
+{
+    const std::vector<SecretItem> items{item("cherry"), item("Date"), item("apple"), item("Banana"),
+                                        item("\u00c9clair"), item("zebra"), item("\u0110\u00e0 L\u1ea1t"),
+                                        item("Dao")};
+    EXPECT_EQ(titles(QuickSearchRanker::rank(items, "", 10)),
+              (std::vector<std::string>{"apple", "Banana", "cherry", "\u0110\u00e0 L\u1ea1t", "Dao", "Date",
+                                        "\u00c9clair", "zebra"}));
+    // Vietnamese has \u0110 as a letter of its own, after D.
+    EXPECT_EQ(titles(QuickSearchRanker::rank(items, "", 10, TitleCollator("vi"))),
+              (std::vector<std::string>{"apple", "Banana", "cherry", "Dao", "Date", "\u0110\u00e0 L\u1ea1t",
+                                        "\u00c9clair", "zebra"}));
 }
 
 TEST_F(QuickSearchRankerTest, EmptyQueryGivesRecentItemsThenTitlesCutToTheLimit)

@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"laterDuplicateDropped", "abcd-1234\n[x] abcd-1234", {unused}},
         ParseCase{"crlfAndOtherBreaks", "abcd-1234\r\nefgh-5678\u2028ijkl-9012\u0085mnop-3456",
                   {unused, {"efgh-5678", false}, {"ijkl-9012", false}, {"mnop-3456", false}}},
-        ParseCase{"titleAndCommentsIgnored", "GitHub recovery codes\n# keep safe\n\nabcd-1234", {unused}}),
+        ParseCase{"titleAndCommentsIgnored", "GitHub recovery codes\n# keep safe\n\nabcd-1234", {unused}},
+        ParseCase{"byteOrderMarkBeforeFirstCode", "\xEF\xBB\xBF" "abcd-1234\nefgh-5678", {unused, {"efgh-5678", false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecoveryCodes, StopsAtSixtyFourCodes)

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"keyWithSurroundingNewlines", "\n  sk_test_4eC39HqLyjWDarjtT1zdp7dc \n", apiKey("Stripe")},
         DetectCase{"prefixesAreCaseSensitive", "akiaIOSFODNN7EXAMPLE", std::nullopt},
         DetectCase{"unknownText", "hello world", std::nullopt},
-        DetectCase{"invalidUtf8", "sk-\xff\xfe", apiKey("OpenAI")}),
+        DetectCase{"invalidUtf8", "sk-\xff\xfe", apiKey("OpenAI")},
+        DetectCase{"byteOrderMarkBeforeKey", "\xEF\xBB\xBFsk_test_4eC39HqLyjWDarjtT1zdp7dc", apiKey("Stripe")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every row of the prefix table, with the longer prefixes winning over the

@@ -54,3 +54,18 @@ TEST_F(SecretItemRecoveryCodes, UsedCodesWriteSortedAndEmptyRemovesTheKey)
     item.setUsedRecoveryCodes({});
     EXPECT_FALSE(item.metadata.contains("usedCodes"));
 }
+
+// Dates far from today read as themselves, not wrapped around.
+TEST_F(SecretItemRecoveryCodes, UsedCodesReadAndWriteFarDates)
+{
+    for (const char* date : {"0001-01-01", "1600-02-29", "1677-09-21", "2262-04-12", "2263-01-01", "2999-01-01",
+                             "9999-12-31"}) {
+        SecretItem item;
+        item.metadata["usedCodes"] = std::string("2:") + date;
+        const auto used = item.usedRecoveryCodes();
+        ASSERT_EQ(used.size(), 1u) << date;
+        EXPECT_EQ(formatLocalDate(used.at(2)), date);
+        item.setUsedRecoveryCodes(used);
+        EXPECT_EQ(item.metadata.at("usedCodes"), std::string("2:") + date);
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace quillvane;
 using namespace std::chrono;
 
@@ -36,4 +38,12 @@ TEST(Timestamp, Iso8601UsesWholeSecondsAndRefusesFractions)
     EXPECT_EQ(parseIso8601Seconds("2024-03-05T14:07:09Z"), t - 999ms);
     EXPECT_FALSE(parseIso8601Seconds("2024-03-05T14:07:09.5Z").has_value());
     EXPECT_FALSE(parseIso8601Seconds("2024-03-05T14:07:09").has_value());
+}
+
+TEST(Timestamp, SecondsSince1970RefuseWhatNoStoredTimeCanBe)
+{
+    EXPECT_EQ(fromSecondsSince1970(1'700'000'000.25), Timestamp{1'700'000'000'250ms});
+    EXPECT_EQ(fromSecondsSince1970(-62135596800.0), Timestamp{sys_days{year{1} / January / 1}});
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 253402300800.0})
+        EXPECT_FALSE(fromSecondsSince1970(bad).has_value()) << bad;
 }
