@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/P256PublicKey.h"
+#include "crypto/SealingBatch.h"
 #include "models/SecretBytes.h"
 
 namespace quillvane {
@@ -20,6 +21,13 @@ public:
     // (or the key store's own error) on failure. Must be safe to call from
     // several threads at once.
     virtual SecretBytes sharedSecretX(const P256PublicKey& peer) const = 0;
+
+    // Keeps what sharedSecretX needs ready for the calls that follow, until
+    // the returned batch ends (the outermost one, when batches nest). Keys
+    // with nothing to keep return an empty batch.
+    virtual SealingBatch beginBatch() const { return {}; }
+    // Ends every open batch now; the batches still held then end as no-ops.
+    virtual void endBatches() const noexcept {}
 };
 
 } // namespace quillvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crypto/SealedSecret.h"
+#include "crypto/SealingBatch.h"
 #include "models/SecretBytes.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace quillvane {
 // sealer (in-memory key) and the hardware-backed sealer, which may ask the
 // user to authenticate before opening. All operations are synchronous and
 // may be called from worker threads; errors of the primitives (CryptoError)
-// and of authentication pass through unchanged.
+// and of authentication pass through unchanged; a dismissed prompt is a
+// UserCancellation.
 class SecretSealing
 {
 public:
@@ -26,8 +28,12 @@ public:
     virtual SecretBytes open(const SealedSecret& sealed, std::span<const std::uint8_t> info) = 0;
     // Asks the user to authenticate now and keeps the result for later opens.
     virtual void beginAuthenticationSession() = 0;
-    // Forgets any kept authentication.
+    // Forgets any kept authentication, and ends every open batch.
     virtual void endAuthenticationSession() noexcept = 0;
+    // Keeps the private key's setup open across the opens that follow, until
+    // the batch ends (SealingBatch). Asks nothing and never fails; opens
+    // inside a batch ask for authentication exactly as outside one.
+    virtual SealingBatch beginBatch() { return {}; }
 };
 
 } // namespace quillvane

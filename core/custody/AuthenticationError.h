@@ -1,6 +1,7 @@
 #pragma once
 
-#include <exception>
+#include "crypto/UserCancellation.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -17,7 +18,7 @@ public:
 // The prompt was dismissed by the user or cancelled by the application (for
 // example because the vault locked while it was showing). Never shown to the
 // user.
-class AuthenticationCancelled : public AuthenticationError
+class AuthenticationCancelled : public AuthenticationError, public UserCancellation
 {
 public:
     AuthenticationCancelled()
@@ -33,10 +34,5 @@ class AuthenticationFailed : public AuthenticationError
 public:
     using AuthenticationError::AuthenticationError;
 };
-
-// True when `error`, or any exception nested inside it (std::nested_exception,
-// however deep), is an AuthenticationCancelled: such failures stay silent.
-bool isUserCancellation(const std::exception& error);
-bool isUserCancellation(const std::exception_ptr& error);
 
 } // namespace quillvane

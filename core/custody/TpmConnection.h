@@ -12,10 +12,11 @@
 
 namespace quillvane {
 
-// One ESAPI context over one TCTI, for one short sequence of commands.
-// Opening a connection per operation keeps nothing loaded in the TPM between
-// operations, which matters where no resource manager cleans up after us
-// (swtpm over TCP) and survives TPM resets across suspend.
+// One ESAPI context over one TCTI, for one short sequence of commands (or
+// one sealing batch, see TpmKey). Opening a connection per operation keeps
+// nothing loaded in the TPM between operations, which matters where no
+// resource manager cleans up after us (swtpm over TCP) and survives TPM
+// resets across suspend.
 class TpmConnection
 {
 public:

@@ -193,9 +193,95 @@ TpmKey::TpmKey(TpmDevice device, std::span<const std::uint8_t> blob)
 {
 }
 
+namespace {
+
+// Salted with the storage root key, so the session key is known only to us
+// and the TPM; ENCRYPT has the TPM encrypt the response's first parameter,
+// the shared point, and CONTINUESESSION keeps the session for the next
+// command.
+TransientHandle startEncryptedSession(const TpmConnection& connection, const TransientHandle& saltKey)
+{
+    const TPMT_SYM_DEF symmetric {TPM2_ALG_AES, {.aes = 128}, {.aes = TPM2_ALG_CFB}};
+    ESYS_TR handle = ESYS_TR_NONE;
+    TpmConnection::check(Esys_StartAuthSession(connection.esys(), saltKey.get(), ESYS_TR_NONE, ESYS_TR_NONE,
+                                               ESYS_TR_NONE, ESYS_TR_NONE, nullptr, TPM2_SE_HMAC, &symmetric,
+                                               TPM2_ALG_SHA256, &handle),
+                         "start an encrypted session");
+    const TSS2_RC rc = Esys_TRSess_SetAttributes(connection.esys(), handle,
+                                                 TPMA_SESSION_ENCRYPT | TPMA_SESSION_CONTINUESESSION, 0xff);
+    if (rc != TSS2_RC_SUCCESS) {
+        Esys_FlushContext(connection.esys(), handle);
+        TpmConnection::check(rc, "start an encrypted session");
+    }
+    return TransientHandle(connection.esys(), handle);
+}
+
+} // namespace
+
+// Everything TPM2_ECDH_ZGen needs: a connection, the storage root and the
+// key loaded, and an encrypted session. Flushes the three and disconnects
+// when it goes.
+class TpmKey::Session
+{
+public:
+    Session(const TpmDevice& device, const ParsedBlob& blob)
+        : m_connection(device)
+        , m_root(createStorageRoot(m_connection))
+        , m_key(load(m_connection, m_root, blob))
+        , m_session(startEncryptedSession(m_connection, m_root))
+    {
+    }
+
+    SecretBytes zgen(const TPM2B_ECC_POINT& peer)
+    {
+        TPM2B_ECC_POINT* outRaw = nullptr;
+        TpmConnection::check(Esys_ECDH_ZGen(m_connection.esys(), m_key.get(), m_session.get(), ESYS_TR_NONE,
+                                            ESYS_TR_NONE, &peer, &outRaw),
+                             "compute the shared secret");
+        const EsysPtr<TPM2B_ECC_POINT> outPoint(outRaw);
+        auto shared = SecretBytes::zeroed(coordinateSize);
+        copyCoordinate(outPoint->point.x, shared.mutableView().data());
+        OPENSSL_cleanse(outPoint.get(), sizeof(TPM2B_ECC_POINT));
+        return shared;
+    }
+
+private:
+    TpmConnection m_connection;
+    TransientHandle m_root;
+    TransientHandle m_key;
+    TransientHandle m_session;
+};
+
+// One batch's hold on the key: the key's own bookkeeping does the work.
+class TpmKey::Batch final : public SealingBatch::Resource
+{
+public:
+    Batch(const TpmKey& key, std::uint64_t generation)
+        : m_key(key)
+        , m_generation(generation)
+    {
+    }
+    ~Batch() override { m_key.endBatch(m_generation); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    const TpmKey& m_key;
+    const std::uint64_t m_generation;
+};
+
+TpmKey::~TpmKey() = default;
+
 SecretBytes TpmKey::sharedSecretX(const P256PublicKey& peer) const
 {
     return ecdhZGen(peer.uncompressed());
+}
+
+std::unique_ptr<TpmKey::Session> TpmKey::openSessionLocked() const
+{
+    auto session = std::make_unique<Session>(m_device, parseBlob(m_blob));
+    ++m_sessionsOpened;
+    return session;
 }
 
 SecretBytes TpmKey::ecdhZGen(std::span<const std::uint8_t, publicKeySize> peerPoint) const
@@ -208,35 +294,51 @@ SecretBytes TpmKey::ecdhZGen(std::span<const std::uint8_t, publicKeySize> peerPo
     inPoint.point.y.size = coordinateSize;
     std::memcpy(inPoint.point.y.buffer, peerPoint.data() + 1 + coordinateSize, coordinateSize);
 
-    const ParsedBlob parsed = parseBlob(m_blob);
     std::lock_guard lock(m_mutex);
-    TpmConnection connection(m_device);
-    const auto root = createStorageRoot(connection);
-    const auto key = load(connection, root, parsed);
+    if (m_openBatches == 0)
+        return openSessionLocked()->zgen(inPoint);
+    if (m_kept) {
+        try {
+            return m_kept->zgen(inPoint);
+        } catch (const TpmError&) {
+            // Whatever broke (a TPM reset lost the handles, the connection
+            // dropped), the kept session is done for; one fresh try decides.
+            // An error that is the point's own costs that one try more.
+            m_kept.reset();
+        }
+    }
+    m_kept = openSessionLocked();
+    return m_kept->zgen(inPoint);
+}
 
-    // Salted with the storage root key, so the session key is known only to
-    // us and the TPM; ENCRYPT has the TPM encrypt the response's first
-    // parameter, the shared point.
-    const TPMT_SYM_DEF symmetric {TPM2_ALG_AES, {.aes = 128}, {.aes = TPM2_ALG_CFB}};
-    ESYS_TR sessionHandle = ESYS_TR_NONE;
-    TpmConnection::check(Esys_StartAuthSession(connection.esys(), root.get(), ESYS_TR_NONE, ESYS_TR_NONE,
-                                               ESYS_TR_NONE, ESYS_TR_NONE, nullptr, TPM2_SE_HMAC, &symmetric,
-                                               TPM2_ALG_SHA256, &sessionHandle),
-                         "start an encrypted session");
-    const TransientHandle session(connection.esys(), sessionHandle);
-    TpmConnection::check(Esys_TRSess_SetAttributes(connection.esys(), session.get(),
-                                                   TPMA_SESSION_ENCRYPT | TPMA_SESSION_CONTINUESESSION, 0xff),
-                         "start an encrypted session");
+SealingBatch TpmKey::beginBatch() const
+{
+    std::lock_guard lock(m_mutex);
+    auto batch = std::make_unique<Batch>(*this, m_generation);
+    ++m_openBatches;
+    return SealingBatch(std::move(batch));
+}
 
-    TPM2B_ECC_POINT* outRaw = nullptr;
-    TpmConnection::check(Esys_ECDH_ZGen(connection.esys(), key.get(), session.get(), ESYS_TR_NONE, ESYS_TR_NONE,
-                                        &inPoint, &outRaw),
-                         "compute the shared secret");
-    const EsysPtr<TPM2B_ECC_POINT> outPoint(outRaw);
-    auto shared = SecretBytes::zeroed(coordinateSize);
-    copyCoordinate(outPoint->point.x, shared.mutableView().data());
-    OPENSSL_cleanse(outPoint.get(), sizeof(TPM2B_ECC_POINT));
-    return shared;
+void TpmKey::endBatch(std::uint64_t generation) const noexcept
+{
+    std::lock_guard lock(m_mutex);
+    if (generation != m_generation || --m_openBatches > 0)
+        return;
+    m_kept.reset();
+}
+
+void TpmKey::endBatches() const noexcept
+{
+    std::lock_guard lock(m_mutex);
+    ++m_generation;
+    m_openBatches = 0;
+    m_kept.reset();
+}
+
+std::uint64_t TpmKey::sessionsOpened() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessionsOpened;
 }
 
 } // namespace quillvane

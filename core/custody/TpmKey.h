@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -22,8 +23,14 @@ namespace quillvane {
 // TPM2B_PRIVATE; the private part is encrypted by the TPM under the primary
 // key and is useless to any other TPM.
 //
-// Every operation opens its own connection and flushes every transient
-// object and session before it returns. Thread-safe.
+// Outside a batch every operation opens its own connection and flushes
+// every transient object and session before it returns. While a batch is
+// open, ecdhZGen keeps one connection with the storage root and the key
+// loaded and one salted session for all the calls that follow, and closes
+// them when the outermost batch ends or endBatches() runs. Should the kept
+// connection fail (a TPM reset across suspend, a restarted software TPM, a
+// handle gone), the call is retried once on a fresh one, which is kept in
+// turn. Thread-safe: calls are serialised, batch or not.
 class TpmKey final : public OpeningKey
 {
 public:
@@ -36,6 +43,7 @@ public:
     // another TPM fails here with TpmError::Kind::foreignKey; one that is
     // not ours with malformedKey).
     TpmKey(TpmDevice device, std::span<const std::uint8_t> blob);
+    ~TpmKey() override;
 
     const TpmDevice& device() const noexcept { return m_device; }
     const std::vector<std::uint8_t>& blob() const noexcept { return m_blob; }
@@ -52,13 +60,36 @@ public:
     // OpeningKey: DHKEM's DH step, done by ecdhZGen.
     SecretBytes sharedSecretX(const P256PublicKey& peer) const override;
 
+    // OpeningKey. The connection is opened by the first ecdhZGen of the
+    // batch, so an unused batch costs nothing; a batch must end before its
+    // key goes. endBatches() waits for at most the one command another
+    // thread may have in flight.
+    SealingBatch beginBatch() const override;
+    void endBatches() const noexcept override;
+
+    // How many connections with an encrypted session ecdhZGen has opened so
+    // far (one per call outside a batch), for tests and benchmarks.
+    std::uint64_t sessionsOpened() const;
+
 private:
+    class Session;
+    class Batch;
+
+    void endBatch(std::uint64_t generation) const noexcept;
+    std::unique_ptr<Session> openSessionLocked() const;
+
     TpmDevice m_device;
     std::vector<std::uint8_t> m_blob;
     P256PublicKey m_publicKey;
     // Without a resource manager a TPM holds only about three transient
     // objects; two overlapping operations of this process could exhaust it.
+    // Held for each operation's TPM commands.
     mutable std::mutex m_mutex;
+    // Guarded by m_mutex.
+    mutable std::unique_ptr<Session> m_kept; // only while batches are open
+    mutable int m_openBatches = 0;           // nested ones included
+    mutable std::uint64_t m_generation = 0;  // advanced by endBatches(): older batches end as no-ops
+    mutable std::uint64_t m_sessionsOpened = 0;
 };
 
 } // namespace quillvane

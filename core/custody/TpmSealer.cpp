@@ -158,8 +158,36 @@ void TpmSealer::beginAuthenticationSession()
 
 void TpmSealer::endAuthenticationSession() noexcept
 {
-    std::lock_guard lock(m_mutex);
-    dropContextLocked();
+    {
+        std::lock_guard lock(m_mutex);
+        dropContextLocked();
+    }
+    // Outside the sealer's lock: this may wait for a TPM command in flight.
+    m_key->endBatches();
+}
+
+namespace {
+
+// A batch of the key that holds on to the key.
+class KeyBatch final : public SealingBatch::Resource
+{
+public:
+    explicit KeyBatch(std::shared_ptr<const OpeningKey> key)
+        : m_key(std::move(key))
+        , m_batch(m_key->beginBatch())
+    {
+    }
+
+private:
+    std::shared_ptr<const OpeningKey> m_key;
+    SealingBatch m_batch; // declared last: ends before the key is let go
+};
+
+} // namespace
+
+SealingBatch TpmSealer::beginBatch()
+{
+    return SealingBatch(std::make_unique<KeyBatch>(m_key));
 }
 
 } // namespace quillvane

@@ -35,13 +35,19 @@ namespace quillvane {
 //     open() is still showing: that open() fails with AuthenticationCancelled
 //     at once, so locking never waits behind a prompt.
 //
+// Batches (beginBatch) keep the key's TPM connection and session open across
+// many opens; they change nothing above: every open() decides about its
+// prompt as it would without one. endAuthenticationSession() also ends every
+// open batch and closes what it kept, after at most the one TPM command
+// another thread may have in flight.
+//
 // Errors: AuthenticationCancelled (dismissed or cancelled; never shown),
 // AuthenticationFailed (refused, or no prompt possible; what() says which),
 // TpmError, CryptoError (wrong info, altered bytes).
 //
 // Synchronous and thread-safe: prompts and TPM work run without holding the
-// sealer's lock, so endAuthenticationSession() and setReuseDuration() never
-// wait for them.
+// sealer's lock, so setReuseDuration() never waits for them, nor does
+// endAuthenticationSession() beyond that one TPM command.
 class TpmSealer final : public SecretSealing
 {
 public:
@@ -87,6 +93,8 @@ public:
     SecretBytes open(const SealedSecret& sealed, std::span<const std::uint8_t> info) override;
     void beginAuthenticationSession() override;
     void endAuthenticationSession() noexcept override;
+    // The key's batch; it keeps the key alive, so it may outlast the sealer.
+    SealingBatch beginBatch() override;
 
 private:
     // One presence authentication, kept for reuse. Replacing it (or ending

@@ -169,6 +169,11 @@ void SecretVault::endAuthenticationSession() noexcept
     m_sealer->endAuthenticationSession();
 }
 
+SealingBatch SecretVault::beginBatch()
+{
+    return m_sealer->beginBatch();
+}
+
 void SecretVault::moveToTrash(const std::string& itemId)
 {
     const Timestamp now = m_clock();

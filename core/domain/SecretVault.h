@@ -71,7 +71,13 @@ public:
     SecretBytes reveal(const std::string& itemId, const std::string& field, std::int64_t slot);
 
     void beginAuthenticationSession();
+    // Also ends every open batch.
     void endAuthenticationSession() noexcept;
+    // Keeps the sealer's key ready across the openBlob calls that follow,
+    // until the batch ends: whole-vault work then uses one TPM session, not
+    // one per value. Asks nothing; opens inside ask for presence exactly as
+    // outside.
+    SealingBatch beginBatch();
 
     // Sets deleted_at to now (again, if already trashed); updated_at stays.
     void moveToTrash(const std::string& itemId);

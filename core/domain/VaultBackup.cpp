@@ -7,6 +7,8 @@
 #include "data/ItemRepository.h"
 #include "data/ProjectRepository.h"
 #include "data/RowMapping.h"
+#include "domain/BackupCancelled.h"
+#include "domain/BackupOperationError.h"
 #include "domain/SecretVault.h"
 #include "domain/StaleReminderMarkers.h"
 
@@ -71,10 +73,48 @@ std::optional<std::string> localProjectId(const std::optional<std::string>& proj
     return std::nullopt;
 }
 
+void throwIfCancelled(const BackupControl& control)
+{
+    if (control.cancellation && control.cancellation->isCancelled())
+        throw BackupCancelled();
+}
+
+// The value-by-value side of BackupControl.
+class ValueProgress
+{
+public:
+    ValueProgress(const BackupControl& control, std::int64_t total)
+        : m_control(control)
+        , m_total(total)
+    {
+        report();
+    }
+
+    // Before each value: a cancelled operation stops here.
+    void next() const { throwIfCancelled(m_control); }
+    void done()
+    {
+        ++m_done;
+        report();
+    }
+
+private:
+    void report() const
+    {
+        if (m_control.progress)
+            m_control.progress(m_done, m_total);
+    }
+
+    const BackupControl& m_control;
+    const std::int64_t m_total;
+    std::int64_t m_done = 0;
+};
+
 } // namespace
 
-BackupPayload VaultBackup::snapshot(SecretVault& vault)
+BackupPayload VaultBackup::snapshot(SecretVault& vault, const BackupControl& control)
 {
+    throwIfCancelled(control);
     StoredVault stored = vault.database().dbQueue()->read(readVault);
 
     std::map<std::string, std::string> projectNames;
@@ -83,6 +123,12 @@ BackupPayload VaultBackup::snapshot(SecretVault& vault)
 
     // One prompt for the whole export; a refusal ends it here.
     vault.beginAuthenticationSession();
+    // One TPM session for every value rather than one each.
+    const SealingBatch batch = vault.beginBatch();
+    std::int64_t valueCount = 0;
+    for (const auto& [itemId, blobs] : stored.blobs)
+        valueCount += std::int64_t(blobs.size());
+    ValueProgress progress(control, valueCount);
 
     BackupPayload payload;
     payload.items.reserve(stored.items.size());
@@ -95,8 +141,11 @@ BackupPayload VaultBackup::snapshot(SecretVault& vault)
             entry.tags = std::move(tags->second);
         if (const auto blobs = stored.blobs.find(item.id); blobs != stored.blobs.end()) {
             entry.secrets.reserve(blobs->second.size());
-            for (const SecretBlob& blob : blobs->second)
+            for (const SecretBlob& blob : blobs->second) {
+                progress.next();
                 entry.secrets.push_back({blob.field, blob.slot, vault.openBlob(blob), blob.createdAt});
+                progress.done();
+            }
         }
         entry.item = std::move(item);
         payload.items.push_back(std::move(entry));
@@ -107,43 +156,66 @@ BackupPayload VaultBackup::snapshot(SecretVault& vault)
     return payload;
 }
 
-std::vector<std::uint8_t> VaultBackup::exportBackup(SecretVault& vault, std::string_view passphrase)
+std::vector<std::uint8_t> VaultBackup::exportBackup(SecretVault& vault, std::string_view passphrase,
+                                                   const BackupControl& control)
 {
-    // The same rule encryption applies, checked before the user is asked to
-    // authenticate and every value is opened for nothing.
-    if (userPerceivedCharacterCount(passphrase) < BackupCrypto::minimumPassphraseLength)
-        throw BackupError::passphraseTooShort();
-    const BackupPayload payload = snapshot(vault);
-    // Wiped when it goes, whether encryption succeeds or throws.
-    const SecretBytes json = payload.encode();
-    return BackupCrypto::encrypt(json, passphrase, std::int64_t(payload.items.size()), payload.exportedAt);
+    try {
+        // The same rule encryption applies, checked before the user is asked
+        // to authenticate and every value is opened for nothing.
+        if (userPerceivedCharacterCount(passphrase) < BackupCrypto::minimumPassphraseLength)
+            throw BackupError::passphraseTooShort();
+        const BackupPayload payload = snapshot(vault, control);
+        // Last chance before the key derivation, which cannot be stopped.
+        throwIfCancelled(control);
+        // Wiped when it goes, whether encryption succeeds or throws.
+        const SecretBytes json = payload.encode();
+        return BackupCrypto::encrypt(json, passphrase, std::int64_t(payload.items.size()), payload.exportedAt);
+    } catch (const std::exception& error) {
+        throw BackupExportError(error);
+    }
 }
 
 ImportSummary VaultBackup::importBackup(std::span<const std::uint8_t> file, std::string_view passphrase,
-                                        BackupMode mode, SecretVault& vault)
+                                        BackupMode mode, SecretVault& vault, const BackupControl& control)
 {
-    // Both plaintexts (the JSON and the decoded payload) are wiped on every
-    // way out of this function.
-    const SecretBytes json = BackupCrypto::decrypt(file, passphrase);
-    const BackupPayload payload = BackupPayload::decode(json.view());
-    return restore(payload, mode, vault);
+    try {
+        throwIfCancelled(control);
+        // Both plaintexts (the JSON and the decoded payload) are wiped on
+        // every way out of this block.
+        const SecretBytes json = BackupCrypto::decrypt(file, passphrase);
+        const BackupPayload payload = BackupPayload::decode(json.view());
+        return restore(payload, mode, vault, control);
+    } catch (const std::exception& error) {
+        throw BackupImportError(error);
+    }
 }
 
-ImportSummary VaultBackup::restore(const BackupPayload& payload, BackupMode mode, SecretVault& vault)
+ImportSummary VaultBackup::restore(const BackupPayload& payload, BackupMode mode, SecretVault& vault,
+                                   const BackupControl& control)
 {
     // Seal everything, skipped items too, before the database is touched: a
-    // sealing failure then changes nothing, and no prompt or slow key work
-    // happens inside the transaction.
+    // sealing failure or a cancellation then changes nothing, and no prompt
+    // or slow key work happens inside the transaction.
+    std::int64_t valueCount = 0;
+    for (const BackupPayload::Item& entry : payload.items)
+        valueCount += std::int64_t(entry.secrets.size());
+    ValueProgress progress(control, valueCount);
+    const SealingBatch batch = vault.beginBatch();
     std::vector<std::vector<SecretBlob>> sealed;
     sealed.reserve(payload.items.size());
     for (const BackupPayload::Item& entry : payload.items) {
         std::vector<SecretBlob> blobs;
         blobs.reserve(entry.secrets.size());
-        for (const BackupPayload::Secret& secret : entry.secrets)
+        for (const BackupPayload::Secret& secret : entry.secrets) {
+            progress.next();
             blobs.push_back(vault.sealBlob(entry.item.id, secret.field, secret.slot, secret.value.view(),
                                            secret.createdAt));
+            progress.done();
+        }
         sealed.push_back(std::move(blobs));
     }
+    // From here on the write goes through whole or not at all.
+    throwIfCancelled(control);
 
     std::vector<const Project*> projects;
     projects.reserve(payload.projects.size());

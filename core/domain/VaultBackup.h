@@ -1,8 +1,10 @@
 #pragma once
 
 #include "domain/BackupPayload.h"
+#include "domain/CancellationFlag.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,21 @@ struct ImportSummary
     bool operator==(const ImportSummary&) const = default;
 };
 
+// How a caller follows and stops a whole-vault export or import; both are
+// optional.
+struct BackupControl
+{
+    // Called on the working thread with the number of values opened
+    // (export) or sealed (import) so far and their total: once before the
+    // first value, then after each one. Should return quickly; what it
+    // throws fails the operation.
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
+    // Polled before the work starts, before each value and before the last
+    // step (the export's encryption, the import's write); once set, the
+    // operation stops with BackupCancelled. Must outlive the call.
+    const CancellationFlag* cancellation = nullptr;
+};
+
 // Whole-vault backups: every sealed value is opened on export and sealed
 // afresh to this machine's key (under new blob ids) on import, so a file
 // can move a vault to another machine with nothing but the passphrase.
@@ -34,23 +51,29 @@ class VaultBackup final
 public:
     VaultBackup() = delete;
 
-    // The encrypted backup file of the whole vault. One authentication for
-    // all values; the plaintext JSON lives only in wiping memory. Throws
-    // BackupError::passphraseTooShort before asking anything, the sealer's
-    // and the database's errors otherwise.
-    static std::vector<std::uint8_t> exportBackup(SecretVault& vault, std::string_view passphrase);
+    // The encrypted backup file of the whole vault. One authentication and
+    // one sealing batch for all values; the plaintext JSON lives only in
+    // wiping memory. Every failure is a BackupExportError around the
+    // original: BackupError::passphraseTooShort before anything is asked,
+    // the sealer's and the database's errors, BackupCancelled. A failed or
+    // cancelled export produces nothing.
+    static std::vector<std::uint8_t> exportBackup(SecretVault& vault, std::string_view passphrase,
+                                                  const BackupControl& control = {});
 
-    // Writes a backup file into the vault. All or nothing: a wrong
-    // passphrase or damaged file (BackupError), contents that do not decode
-    // (BackupPayloadError), a sealing or database error leave the vault as
-    // it was.
+    // Writes a backup file into the vault. All or nothing: every failure is
+    // a BackupImportError around the original (BackupError for a wrong
+    // passphrase or damaged file, BackupPayloadError for contents that do
+    // not decode, the sealer's and the database's errors, BackupCancelled)
+    // and leaves the vault as it was.
     static ImportSummary importBackup(std::span<const std::uint8_t> file, std::string_view passphrase,
-                                      BackupMode mode, SecretVault& vault);
+                                      BackupMode mode, SecretVault& vault, const BackupControl& control = {});
 
+    // The steps beneath, which let errors pass unwrapped.
     // Every project and item with its tags and opened values, items by title.
-    static BackupPayload snapshot(SecretVault& vault);
+    static BackupPayload snapshot(SecretVault& vault, const BackupControl& control = {});
     // Seals every value first, then writes everything in one transaction.
-    static ImportSummary restore(const BackupPayload& payload, BackupMode mode, SecretVault& vault);
+    static ImportSummary restore(const BackupPayload& payload, BackupMode mode, SecretVault& vault,
+                                 const BackupControl& control = {});
 };
 
 } // namespace quillvane

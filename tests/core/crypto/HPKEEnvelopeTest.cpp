@@ -283,7 +283,7 @@ TEST(P256Keys, ScalarsOutsideOneToOrderMinusOneAreRefused)
         EXPECT_THROW(P256PrivateKey::fromScalar(bad), CryptoError) << toHex(bad);
 }
 
-TEST(SoftwareSealer, AuthenticationSessionsAreNoOps)
+TEST(SoftwareSealer, AuthenticationSessionsAndBatchesAreNoOps)
 {
     SoftwareSealer sealer(P256PrivateKey::generate());
     SecretSealing& sealing = sealer;
@@ -291,6 +291,7 @@ TEST(SoftwareSealer, AuthenticationSessionsAreNoOps)
     const SealedSecret sealed = sealing.seal(bytesOf("v"), info);
     EXPECT_NO_THROW(sealing.beginAuthenticationSession());
     sealing.endAuthenticationSession();
+    const SealingBatch batch = sealing.beginBatch();
     EXPECT_EQ(sealing.open(sealed, info).string(), "v");
 }
 

@@ -2,7 +2,6 @@
 // refusal of foreign and damaged blobs, and that nothing stays loaded.
 
 #include "crypto/P256PrivateKey.h"
-#include "custody/TpmConnection.h"
 #include "custody/TpmError.h"
 #include "custody/TpmKey.h"
 #include "support/Swtpm.h"
@@ -25,19 +24,6 @@ class TpmKeyTest : public ::testing::Test
 protected:
     TemporaryDirectory dir {"quillvane-tpm"};
     std::unique_ptr<Swtpm> tpm = std::make_unique<Swtpm>(dir.path() / "tpm");
-
-    // Transient objects and sessions currently in the TPM.
-    UINT32 handlesIn(TPM2_HANDLE first)
-    {
-        TpmConnection connection(tpm->device());
-        TPMI_YES_NO more = TPM2_NO;
-        TPMS_CAPABILITY_DATA* raw = nullptr;
-        TpmConnection::check(Esys_GetCapability(connection.esys(), ESYS_TR_NONE, ESYS_TR_NONE, ESYS_TR_NONE,
-                                                TPM2_CAP_HANDLES, first, TPM2_MAX_CAP_HANDLES, &more, &raw),
-                             "list handles");
-        EsysPtr<TPMS_CAPABILITY_DATA> data(raw);
-        return data->data.handles.count;
-    }
 };
 
 TEST_F(TpmKeyTest, CreatedKeyLoadsWithItsPublicPoint)
@@ -73,8 +59,7 @@ TEST_F(TpmKeyTest, EveryOperationFlushesWhatItLoaded)
     const TpmKey key(tpm->device(), blob);
     for (int i = 0; i < 8; ++i)
         key.sharedSecretX(P256PrivateKey::generate().publicKey());
-    EXPECT_EQ(handlesIn(TPM2_TRANSIENT_FIRST), 0u);
-    EXPECT_EQ(handlesIn(TPM2_LOADED_SESSION_FIRST), 0u);
+    EXPECT_EQ(tpm->loadedHandles(), 0u);
 }
 
 TEST_F(TpmKeyTest, KeySurvivesARestartOfTheSameTpm)

@@ -356,12 +356,17 @@ TEST_F(SecretVaultPurge, PurgeDeletesOneItemWhetherTrashedOrNot)
     EXPECT_EQ(countRows(database, "SELECT COUNT(*) FROM item_tags"), 1);
 }
 
-TEST_F(SecretVaultTest, AuthenticationSessionsAreForwarded)
+TEST_F(SecretVaultTest, AuthenticationSessionsAndBatchesAreForwarded)
 {
     vault.beginAuthenticationSession();
     vault.endAuthenticationSession();
     EXPECT_EQ(sealer->begins, 1);
     EXPECT_EQ(sealer->ends, 1);
+    {
+        const SealingBatch batch = vault.beginBatch();
+        EXPECT_EQ(sealer->openBatches, 1);
+    }
+    EXPECT_EQ(sealer->openBatches, 0);
     sealer->refuseAuthentication = true;
     EXPECT_THROW(vault.beginAuthenticationSession(), std::runtime_error);
 }

@@ -3,6 +3,8 @@
 #include "VaultTestSupport.h"
 #include "crypto/BackupError.h"
 #include "data/DatabaseError.h"
+#include "domain/BackupCancelled.h"
+#include "domain/BackupOperationError.h"
 #include "domain/BackupPayloadError.h"
 
 #include <gmock/gmock.h>
@@ -36,6 +38,18 @@ std::string jsonText(const SecretBytes& bytes)
 SecretBytes bytesOf(const std::string& text)
 {
     return SecretBytes::fromText(text);
+}
+
+template <typename Original>
+bool originalIs(const BackupOperationError& error)
+{
+    try {
+        std::rethrow_exception(error.original());
+    } catch (const Original&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 // ---- payload form ------------------------------------------------------------
@@ -357,8 +371,11 @@ TEST_F(VaultBackupTest, ExportFailsBeforeAskingWhenThePassphraseIsTooShort)
     try {
         VaultBackup::exportBackup(source.vault, "eleven char");
         FAIL() << "exported";
-    } catch (const BackupError& error) {
-        EXPECT_EQ(error.code(), BackupError::Code::passphraseTooShort);
+    } catch (const BackupExportError& error) {
+        ASSERT_TRUE(error.backupError());
+        EXPECT_EQ(error.backupError()->code(), BackupError::Code::passphraseTooShort);
+        EXPECT_STREQ(error.what(), "The passphrase must be at least 12 characters.");
+        EXPECT_FALSE(error.isUserCancellation());
     }
     EXPECT_EQ(source.sealer->begins, 0);
     EXPECT_EQ(source.sealer->opens, 0);
@@ -368,13 +385,54 @@ TEST_F(VaultBackupTest, RefusedAuthenticationOrAFailedOpenProducesNoFile)
 {
     source.sealer->resetCounts();
     source.sealer->refuseAuthentication = true;
-    EXPECT_THROW(VaultBackup::exportBackup(source.vault, passphrase), std::runtime_error);
+    try {
+        VaultBackup::exportBackup(source.vault, passphrase);
+        FAIL() << "exported";
+    } catch (const BackupExportError& error) {
+        EXPECT_TRUE(error.isUserCancellation()) << "a dismissed prompt is told apart";
+        EXPECT_TRUE(originalIs<DismissedPrompt>(error));
+    }
     EXPECT_EQ(source.sealer->opens, 0);
 
     source.sealer->refuseAuthentication = false;
     source.sealer->resetCounts();
     source.sealer->failOpenAt = 3;
-    EXPECT_THROW(VaultBackup::snapshot(source.vault), std::runtime_error);
+    try {
+        VaultBackup::exportBackup(source.vault, passphrase);
+        FAIL() << "exported";
+    } catch (const BackupExportError& error) {
+        EXPECT_STREQ(error.what(), "opening refused by the test");
+        EXPECT_FALSE(error.isUserCancellation());
+    }
+}
+
+TEST_F(VaultBackupTest, ExportAndImportReportEveryValueAndRunInOneBatchEach)
+{
+    const std::int64_t total = blobCount(source);
+    std::vector<std::int64_t> counts;
+    for (std::int64_t done = 0; done <= total; ++done)
+        counts.push_back(done);
+    std::vector<std::int64_t> reported;
+    BackupControl control;
+    control.progress = [&](std::int64_t done, std::int64_t of) {
+        EXPECT_EQ(of, total);
+        reported.push_back(done);
+    };
+
+    source.sealer->resetCounts();
+    const auto file = VaultBackup::exportBackup(source.vault, passphrase, control);
+    EXPECT_EQ(reported, counts);
+    EXPECT_EQ(source.sealer->batches, 1);
+    EXPECT_EQ(source.sealer->unbatchedCalls, 0);
+    EXPECT_EQ(source.sealer->openBatches, 0);
+
+    reported.clear();
+    const auto quickFile = quickBackupFile(VaultBackup::snapshot(source.vault).encode(), passphrase);
+    VaultBackup::importBackup(quickFile, passphrase, BackupMode::replace, target.vault, control);
+    EXPECT_EQ(reported, counts);
+    EXPECT_EQ(target.sealer->batches, 1);
+    EXPECT_EQ(target.sealer->unbatchedCalls, 0);
+    EXPECT_EQ(target.sealer->openBatches, 0);
 }
 
 // ---- all or nothing ------------------------------------------------------------
@@ -384,12 +442,21 @@ struct FailingImport
     const char* name;
     // The file to import; may also rig the target's sealer.
     std::function<std::vector<std::uint8_t>(SecretVault& source, CountingSealer& targetSealer)> prepare;
-    std::function<void(const std::exception&)> check;
+    std::function<void(const BackupImportError&)> check;
 };
 
 class VaultBackupFailingImport : public VaultBackupTest, public testing::WithParamInterface<FailingImport>
 {
 };
+
+std::string messageOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
 
 TEST_P(VaultBackupFailingImport, LeavesTheVaultByteForByteAsItWas)
 {
@@ -407,7 +474,8 @@ TEST_P(VaultBackupFailingImport, LeavesTheVaultByteForByteAsItWas)
         try {
             VaultBackup::importBackup(file, passphrase, mode, target.vault);
             ADD_FAILURE() << "imported";
-        } catch (const std::exception& error) {
+        } catch (const BackupImportError& error) {
+            EXPECT_EQ(error.what(), messageOf(error.original())) << "the original's message, unchanged";
             GetParam().check(error);
         }
         EXPECT_EQ(dumpTables(target.database), before);
@@ -420,11 +488,11 @@ std::vector<std::uint8_t> goodFile(SecretVault& source)
     return quickBackupFile(payload.encode(), passphrase, std::int64_t(payload.items.size()));
 }
 
-void expectBackupError(const std::exception& error, BackupError::Code code)
+void expectBackupError(const BackupImportError& error, BackupError::Code code)
 {
-    const auto* backupError = dynamic_cast<const BackupError*>(&error);
-    ASSERT_NE(backupError, nullptr) << error.what();
-    EXPECT_EQ(backupError->code(), code);
+    ASSERT_TRUE(error.backupError()) << error.what();
+    EXPECT_EQ(error.backupError()->code(), code);
+    EXPECT_FALSE(error.isUserCancellation());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -435,23 +503,23 @@ INSTANTIATE_TEST_SUITE_P(
                           const BackupPayload payload = VaultBackup::snapshot(source);
                           return quickBackupFile(payload.encode(), "another passphrase entirely");
                       },
-                      [](const std::exception& e) { expectBackupError(e, BackupError::Code::wrongPassphraseOrCorrupt); }},
+                      [](const BackupImportError& e) { expectBackupError(e, BackupError::Code::wrongPassphraseOrCorrupt); }},
         FailingImport{"DamagedFile",
                       [](SecretVault& source, CountingSealer&) {
                           auto file = goodFile(source);
                           file[file.size() / 2] ^= 0x01;
                           return file;
                       },
-                      [](const std::exception& e) { expectBackupError(e, BackupError::Code::wrongPassphraseOrCorrupt); }},
+                      [](const BackupImportError& e) { expectBackupError(e, BackupError::Code::wrongPassphraseOrCorrupt); }},
         FailingImport{"NotABackupFile",
                       [](SecretVault&, CountingSealer&) {
                           const std::string text = R"({"format":"zemsecret"})";
                           return std::vector<std::uint8_t>(text.begin(), text.end());
                       },
-                      [](const std::exception& e) { expectBackupError(e, BackupError::Code::notABackupFile); }},
+                      [](const BackupImportError& e) { expectBackupError(e, BackupError::Code::notABackupFile); }},
         FailingImport{"PayloadNotJson",
                       [](SecretVault&, CountingSealer&) { return quickBackupFile(bytesOf("{\"version\":1,"), passphrase); },
-                      [](const std::exception& e) { EXPECT_NE(dynamic_cast<const BackupPayloadError*>(&e), nullptr); }},
+                      [](const BackupImportError& e) { EXPECT_TRUE(originalIs<BackupPayloadError>(e)); }},
         FailingImport{"PayloadBreaksAConstraint",
                       [](SecretVault& source, CountingSealer&) {
                           // Every item newer than the target's copy, the last
@@ -463,13 +531,101 @@ INSTANTIATE_TEST_SUITE_P(
                           last.secrets.push_back({"key", 0, bytesOf("duplicate"), at(1)});
                           return quickBackupFile(payload.encode(), passphrase);
                       },
-                      [](const std::exception& e) { EXPECT_NE(dynamic_cast<const DatabaseError*>(&e), nullptr); }},
+                      [](const BackupImportError& e) { EXPECT_TRUE(originalIs<DatabaseError>(e)); }},
         FailingImport{"SealerFailsHalfWay",
                       [](SecretVault& source, CountingSealer& targetSealer) {
                           targetSealer.failSealAt = 4;
                           return goodFile(source);
                       },
-                      [](const std::exception& e) { EXPECT_STREQ(e.what(), "sealing refused by the test"); }}),
+                      [](const BackupImportError& e) {
+                          EXPECT_STREQ(e.what(), "sealing refused by the test");
+                          EXPECT_FALSE(e.isUserCancellation());
+                      }},
+        FailingImport{"PromptDismissedHalfWay",
+                      [](SecretVault& source, CountingSealer& targetSealer) {
+                          targetSealer.failSealAt = 4;
+                          targetSealer.failByDismissal = true;
+                          return goodFile(source);
+                      },
+                      [](const BackupImportError& e) { EXPECT_TRUE(e.isUserCancellation()); }}),
     [](const testing::TestParamInfo<FailingImport>& info) { return std::string(info.param.name); });
+
+// ---- cancellation --------------------------------------------------------------
+
+// When the flag is set: before the call, or once this many values are done
+// (allValues: after the last one).
+constexpr int beforeTheCall = -1;
+constexpr int allValues = 1'000'000;
+
+class VaultBackupCancelled : public VaultBackupTest, public testing::WithParamInterface<int>
+{
+protected:
+    CancellationFlag flag;
+
+    BackupControl control()
+    {
+        BackupControl control;
+        control.cancellation = &flag;
+        if (GetParam() == beforeTheCall)
+            flag.cancel();
+        else
+            control.progress = [this](std::int64_t done, std::int64_t total) {
+                if (done == std::min<std::int64_t>(GetParam(), total))
+                    flag.cancel();
+            };
+        return control;
+    }
+    // Values opened or sealed before the operation stops.
+    std::int64_t valuesDone(std::int64_t total) const
+    {
+        return GetParam() == beforeTheCall ? 0 : std::min<std::int64_t>(GetParam(), total);
+    }
+    static void expectCancelled(const BackupOperationError& error)
+    {
+        EXPECT_TRUE(error.isUserCancellation());
+        EXPECT_TRUE(originalIs<BackupCancelled>(error));
+    }
+};
+
+TEST_P(VaultBackupCancelled, ExportStopsThereAndProducesNothing)
+{
+    source.sealer->resetCounts();
+    try {
+        VaultBackup::exportBackup(source.vault, passphrase, control());
+        FAIL() << "exported";
+    } catch (const BackupExportError& error) {
+        expectCancelled(error);
+    }
+    EXPECT_EQ(source.sealer->opens, valuesDone(blobCount(source)));
+    EXPECT_EQ(source.sealer->begins, GetParam() == beforeTheCall ? 0 : 1) << "nothing asked before the start";
+}
+
+TEST_P(VaultBackupCancelled, ImportStopsThereAndChangesNothing)
+{
+    populate(target.vault, target.clock); // something for a replace to remove
+    const auto file = goodFile(source.vault);
+    const auto before = dumpTables(target.database);
+    target.sealer->resetCounts();
+    try {
+        VaultBackup::importBackup(file, passphrase, BackupMode::replace, target.vault, control());
+        FAIL() << "imported";
+    } catch (const BackupImportError& error) {
+        expectCancelled(error);
+    }
+    EXPECT_EQ(target.sealer->seals, valuesDone(blobCount(source)));
+    EXPECT_EQ(dumpTables(target.database), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(When, VaultBackupCancelled, testing::Values(beforeTheCall, 0, 2, allValues),
+                         [](const testing::TestParamInfo<int>& info) -> std::string {
+                             switch (info.param) {
+                             case beforeTheCall:
+                                 return "BeforeTheCall";
+                             case allValues:
+                                 return "AfterTheLastValue";
+                             default:
+                                 return "After" + std::to_string(info.param) + "Values";
+                             }
+                         });
 
 } // namespace

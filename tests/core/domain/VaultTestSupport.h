@@ -3,6 +3,7 @@
 #include "crypto/BackupCrypto.h"
 #include "crypto/P256PrivateKey.h"
 #include "crypto/SoftwareSealer.h"
+#include "crypto/UserCancellation.h"
 #include "data/AppDatabase.h"
 #include "data/DatabaseQueue.h"
 #include "data/ItemRepository.h"
@@ -76,6 +77,16 @@ private:
     std::shared_ptr<Now> m_now;
 };
 
+// What a dismissed presence prompt looks like to the vault.
+class DismissedPrompt : public std::runtime_error, public UserCancellation
+{
+public:
+    DismissedPrompt()
+        : std::runtime_error("authentication cancelled")
+    {
+    }
+};
+
 // The software sealer, counting every call and failing on request.
 class CountingSealer final : public SecretSealing
 {
@@ -84,37 +95,73 @@ public:
     std::atomic<int> opens{0};
     std::atomic<int> begins{0};
     std::atomic<int> ends{0};
+    std::atomic<int> batches{0};        // begun
+    std::atomic<int> openBatches{0};    // begun and not yet ended
+    std::atomic<int> unbatchedCalls{0}; // seals and opens outside any batch
     // Fail the n-th seal or open, counted since the last resetCounts(); 0 = never.
     std::atomic<int> failSealAt{0};
     std::atomic<int> failOpenAt{0};
+    // Those failures as a dismissed prompt rather than a plain error.
+    std::atomic<bool> failByDismissal{false};
+    // beginAuthenticationSession() as a dismissed prompt.
     std::atomic<bool> refuseAuthentication{false};
 
     SealedSecret seal(std::span<const std::uint8_t> plaintext, std::span<const std::uint8_t> info) override
     {
+        count();
         if (++seals == failSealAt)
-            throw std::runtime_error("sealing refused by the test");
+            fail("sealing refused by the test");
         return m_inner.seal(plaintext, info);
     }
     SecretBytes open(const SealedSecret& sealed, std::span<const std::uint8_t> info) override
     {
+        count();
         if (++opens == failOpenAt)
-            throw std::runtime_error("opening refused by the test");
+            fail("opening refused by the test");
         return m_inner.open(sealed, info);
     }
     void beginAuthenticationSession() override
     {
         ++begins;
         if (refuseAuthentication)
-            throw std::runtime_error("authentication cancelled");
+            throw DismissedPrompt();
     }
     void endAuthenticationSession() noexcept override { ++ends; }
+    SealingBatch beginBatch() override
+    {
+        ++batches;
+        ++openBatches;
+        return SealingBatch(std::make_unique<Hold>(openBatches));
+    }
 
     void resetCounts()
     {
-        seals = opens = begins = ends = 0;
+        seals = opens = begins = ends = batches = unbatchedCalls = 0;
     }
 
 private:
+    struct Hold final : SealingBatch::Resource
+    {
+        explicit Hold(std::atomic<int>& open)
+            : open(open)
+        {
+        }
+        ~Hold() override { --open; }
+        std::atomic<int>& open;
+    };
+
+    void count()
+    {
+        if (openBatches == 0)
+            ++unbatchedCalls;
+    }
+    void fail(const char* message) const
+    {
+        if (failByDismissal)
+            throw DismissedPrompt();
+        throw std::runtime_error(message);
+    }
+
     SoftwareSealer m_inner{P256PrivateKey::generate()};
 };
 

@@ -1,5 +1,7 @@
 #include "support/Swtpm.h"
 
+#include "custody/TpmConnection.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -74,30 +76,61 @@ Swtpm::Swtpm(std::filesystem::path stateDir)
     : m_stateDir(std::move(stateDir))
 {
     std::filesystem::create_directories(m_stateDir);
-    using namespace std::chrono;
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_port = freePortPair();
-        const auto port = std::to_string(m_port);
-        const auto ctrl = std::to_string(m_port + 1);
-        m_process = std::make_unique<ChildProcess>(ChildProcess::Options {
-            {"swtpm", "socket", "--tpm2", "--tpmstate", "dir=" + m_stateDir.string(), "--server",
-             "type=tcp,port=" + port + ",bindaddr=127.0.0.1", "--ctrl",
-             "type=tcp,port=" + ctrl + ",bindaddr=127.0.0.1", "--flags", "not-need-init,startup-clear"},
-            {},
-            {},
-            std::nullopt,
-            m_stateDir / "swtpm.log"});
-        const auto deadline = steady_clock::now() + seconds(10);
-        while (steady_clock::now() < deadline && m_process->isRunning()) {
-            // The control channel is probed so the data channel's single
-            // connection stays free for the test.
-            if (accepts(m_port + 1))
-                return;
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        m_process.reset(); // lost the ports to someone else, or too slow: retry
+        if (start())
+            return;
+        // Lost the ports to someone else, or too slow: retry elsewhere.
     }
     throw std::runtime_error("swtpm did not start; see " + (m_stateDir / "swtpm.log").string());
+}
+
+void Swtpm::restart()
+{
+    stop();
+    if (!start())
+        throw std::runtime_error("swtpm did not restart; see " + (m_stateDir / "swtpm.log").string());
+}
+
+bool Swtpm::start()
+{
+    using namespace std::chrono;
+    const auto port = std::to_string(m_port);
+    const auto ctrl = std::to_string(m_port + 1);
+    m_process = std::make_unique<ChildProcess>(ChildProcess::Options {
+        {"swtpm", "socket", "--tpm2", "--tpmstate", "dir=" + m_stateDir.string(), "--server",
+         "type=tcp,port=" + port + ",bindaddr=127.0.0.1", "--ctrl", "type=tcp,port=" + ctrl + ",bindaddr=127.0.0.1",
+         "--flags", "not-need-init,startup-clear"},
+        {},
+        {},
+        std::nullopt,
+        m_stateDir / "swtpm.log"});
+    const auto deadline = steady_clock::now() + seconds(10);
+    while (steady_clock::now() < deadline && m_process->isRunning()) {
+        // The control channel is probed so the data channel's single
+        // connection stays free for the test.
+        if (accepts(m_port + 1))
+            return true;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    m_process.reset();
+    return false;
+}
+
+std::uint32_t Swtpm::loadedHandles() const
+{
+    TpmConnection connection(device());
+    std::uint32_t count = 0;
+    for (const TPM2_HANDLE first : {TPM2_TRANSIENT_FIRST, TPM2_LOADED_SESSION_FIRST}) {
+        TPMI_YES_NO more = TPM2_NO;
+        TPMS_CAPABILITY_DATA* raw = nullptr;
+        TpmConnection::check(Esys_GetCapability(connection.esys(), ESYS_TR_NONE, ESYS_TR_NONE, ESYS_TR_NONE,
+                                                TPM2_CAP_HANDLES, first, TPM2_MAX_CAP_HANDLES, &more, &raw),
+                             "list handles");
+        const EsysPtr<TPMS_CAPABILITY_DATA> data(raw);
+        count += data->data.handles.count;
+    }
+    return count;
 }
 
 std::string Swtpm::tcti() const

@@ -3,6 +3,7 @@
 #include "custody/TpmDevice.h"
 #include "support/ChildProcess.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,9 +22,19 @@ public:
     TpmDevice device() const { return TpmDevice(tcti()); }
     unsigned short port() const noexcept { return m_port; }
 
+    // Transient objects and sessions loaded in the TPM now (over a
+    // connection of its own, so none may be held open elsewhere).
+    std::uint32_t loadedHandles() const;
+
     void stop() { m_process.reset(); }
+    // Stops it and starts it again over the same state and ports: the same
+    // TPM after a power cycle, with nothing loaded and every connection gone.
+    void restart();
 
 private:
+    // Starts swtpm on m_port; false when it did not come up.
+    bool start();
+
     std::filesystem::path m_stateDir;
     unsigned short m_port = 0;
     std::unique_ptr<ChildProcess> m_process;

@@ -1,10 +1,10 @@
-#include "custody/AuthenticationError.h"
+#include "crypto/UserCancellation.h"
 
 namespace quillvane {
 
 bool isUserCancellation(const std::exception& error)
 {
-    if (dynamic_cast<const AuthenticationCancelled*>(&error))
+    if (dynamic_cast<const UserCancellation*>(&error))
         return true;
     const auto* nested = dynamic_cast<const std::nested_exception*>(&error);
     if (!nested || !nested->nested_ptr())
