@@ -147,10 +147,25 @@ void TpmSealer::beginAuthenticationSession()
     {
         std::lock_guard lock(m_mutex);
         reason = m_configuration.localizedReason;
+        m_pendingSession = context;
     }
-    // A refused prompt leaves the kept authentication as it was.
-    promptOrThrow(*context, reason);
+    const auto forgetPending = [&] {
+        if (m_pendingSession == context)
+            m_pendingSession.reset();
+    };
+    try {
+        // A refused prompt leaves the kept authentication as it was.
+        promptOrThrow(*context, reason);
+    } catch (...) {
+        std::lock_guard lock(m_mutex);
+        forgetPending();
+        throw;
+    }
     std::lock_guard lock(m_mutex);
+    forgetPending();
+    // Ended while the prompt showed: the answer came too late to count.
+    if (context->invalidated)
+        throw AuthenticationCancelled();
     dropContextLocked();
     m_authContext = std::move(context);
     m_lastAuthenticatedAt = m_clock();
@@ -161,6 +176,11 @@ void TpmSealer::endAuthenticationSession() noexcept
     {
         std::lock_guard lock(m_mutex);
         dropContextLocked();
+        if (m_pendingSession) {
+            m_pendingSession->invalidated = true;
+            m_pendingSession->cancellation.cancel();
+            m_pendingSession.reset();
+        }
     }
     // Outside the sealer's lock: this may wait for a TPM command in flight.
     m_key->endBatches();

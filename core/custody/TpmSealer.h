@@ -32,8 +32,10 @@ namespace quillvane {
 //     cancelled prompt leaves none. Openings that reuse it do not extend it.
 //   - beginAuthenticationSession() prompts now; success starts a window.
 //   - endAuthenticationSession() forgets it and cancels a prompt that an
-//     open() is still showing: that open() fails with AuthenticationCancelled
-//     at once, so locking never waits behind a prompt.
+//     open() or a beginAuthenticationSession() is still showing: that call
+//     fails with AuthenticationCancelled at once, so locking never waits
+//     behind a prompt, and an unlock prompt answered after the lock unlocks
+//     nothing.
 //
 // Batches (beginBatch) keep the key's TPM connection and session open across
 // many opens; they change nothing above: every open() decides about its
@@ -118,6 +120,8 @@ private:
     mutable std::mutex m_mutex;
     Configuration m_configuration;
     std::shared_ptr<AuthContext> m_authContext;
+    // The prompt of a beginAuthenticationSession() still showing.
+    std::shared_ptr<AuthContext> m_pendingSession;
     std::optional<Timestamp> m_lastAuthenticatedAt;
 };
 

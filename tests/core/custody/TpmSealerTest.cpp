@@ -173,6 +173,18 @@ TEST_F(TpmSealerTest, EndingTheSessionCancelsAPromptThatIsShowing)
     EXPECT_TRUE(openPrompted());
 }
 
+// Locking while the unlock prompt shows: the prompt goes away and nothing
+// is unlocked.
+TEST_F(TpmSealerTest, EndingTheSessionCancelsAnUnlockPromptThatIsShowing)
+{
+    presence->holdUntilCancelled();
+    auto pending = std::async(std::launch::async, [&] { sealer->beginAuthenticationSession(); });
+    presence->waitUntilShowing();
+    sealer->endAuthenticationSession();
+    EXPECT_THROW(pending.get(), AuthenticationCancelled);
+    EXPECT_TRUE(openPrompted());
+}
+
 // Presence confirmed just as the vault locked: the value must not come out.
 class LockDuringPrompt final : public PresencePrompt
 {
@@ -193,6 +205,15 @@ TEST_F(TpmSealerTest, SessionEndedWhilePromptingOpensNothing)
     racing->sealer = &lockingSealer;
     const auto sealed = lockingSealer.seal(plaintext, info);
     EXPECT_THROW(lockingSealer.open(sealed, info), AuthenticationCancelled);
+}
+
+TEST_F(TpmSealerTest, UnlockConfirmedAsTheVaultLockedKeepsNothing)
+{
+    auto racing = std::make_shared<LockDuringPrompt>();
+    TpmSealer lockingSealer(std::make_shared<P256PrivateKey>(P256PrivateKey::generate()), {},
+                            {60, "unlock your vault"}, racing, [this] { return clock.now; });
+    racing->sealer = &lockingSealer;
+    EXPECT_THROW(lockingSealer.beginAuthenticationSession(), AuthenticationCancelled);
 }
 
 TEST_F(TpmSealerTest, FailedOpeningAfterAPromptStartsNoWindow)
