@@ -9,14 +9,14 @@ packages=(
   # core libraries
   libsqlite3-dev sqlite3 libssl-dev libicu-dev nlohmann-json3-dev
   # application
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev libgl-dev
   libxcb1-dev libxcb-screensaver0-dev libxcb-keysyms1-dev
   # key custody: TPM, Secret Service, polkit
   libtss2-dev swtpm swtpm-tools libsecret-1-dev libglib2.0-dev
   libpolkit-gobject-1-dev polkitd dbus dbus-x11 gnome-keyring
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
-  python3 python3-cryptography
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth xclip xdotool
+  python3 python3-cryptography python3-dbusmock
 )
 
 missing=()

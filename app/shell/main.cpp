@@ -3,6 +3,7 @@
 #include "shell/GraphicalSession.h"
 #include "shell/ProcessHardening.h"
 #include "shell/QuillvaneApp.h"
+#include "shell/SingleInstance.h"
 #include "shell/TerminationSignalWatcher.h"
 #include "ui/MessageBoxStartupAlertPresenter.h"
 
@@ -33,15 +34,24 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Quillvane"));
     QApplication::setDesktopFileName(QStringLiteral("quillvane"));
 
+    // A second launch hands its arguments to the running Quillvane (which
+    // shows its window, or the quick search) and ends.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    quillvane::SingleInstance instance;
+    if (instance.claimOrHandOver(arguments) == quillvane::SingleInstance::Role::handedOver) {
+        return 0;
+    }
+
     QSettings userDefaults;
     quillvane::MessageBoxStartupAlertPresenter alerts;
     try {
         const quillvane::TerminationSignalWatcher terminationSignals;
         // Always the real TPM (or the one QUILLVANE_TPM_TCTI names) and the
         // real Secret Service: this binary never picks a software key itself.
-        return quillvane::QuillvaneApp(userDefaults, alerts, quillvane::TpmDevice::fromEnvironment(),
-                                       std::make_shared<quillvane::KeychainStore>())
-            .run();
+        quillvane::QuillvaneApp application(userDefaults, alerts, quillvane::TpmDevice::fromEnvironment(),
+                                            std::make_shared<quillvane::KeychainStore>());
+        application.setSingleInstance(&instance);
+        return application.run(arguments);
     } catch (const std::exception& error) {
         // Only reached when not even a substitute could be set up (no data
         // directory, no in-memory database): there is nothing to show.

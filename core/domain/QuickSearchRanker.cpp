@@ -4,15 +4,23 @@
 #include "models/ValidUtf8.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace quillvane {
 
 namespace {
 
-// Lower-cased and composed, so canonically equivalent texts match.
+// Lower-cased and composed, so canonically equivalent texts match. Most
+// titles are ASCII, whose folding is plain ASCII lower-casing: that path
+// skips ICU, which would cost more than the rest of the scoring.
 std::string folded(std::string_view text)
 {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string lower(text);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return lower;
+    }
     const ValidUtf8 input(text);
     return unicode::composed(unicode::lowercased(input.view()));
 }
@@ -100,26 +108,43 @@ std::vector<SecretItem> QuickSearchRanker::rank(std::vector<SecretItem> items, s
     const std::string q = normalizedQuery(query);
     const RecentFirst recentFirst(titles);
 
-    if (q.empty()) {
-        std::stable_sort(items.begin(), items.end(), std::cref(recentFirst));
-    } else {
-        std::vector<std::pair<int, SecretItem>> scored;
-        scored.reserve(items.size());
-        for (SecretItem& item : items)
-            if (const int s = score(item, q); s > 0)
-                scored.emplace_back(s, std::move(item));
-        std::stable_sort(scored.begin(), scored.end(), [&](const auto& a, const auto& b) {
-            if (a.first != b.first)
-                return a.first > b.first;
-            return recentFirst(a.second, b.second);
-        });
-        items.clear();
-        for (auto& [s, item] : scored)
-            items.push_back(std::move(item));
+    // The candidates by position; only the best `limit` of them are put in
+    // order and moved, so a broad query over a large vault costs about one
+    // pass over the items rather than a full sort of them.
+    struct Candidate
+    {
+        int score;
+        std::size_t index;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int s = q.empty() ? 0 : score(items[i], q);
+        if (q.empty() || s > 0)
+            candidates.push_back({s, i});
     }
-    if (items.size() > limit)
-        items.resize(limit);
-    return items;
+    // Items the order cannot tell apart keep their input order, as in a
+    // stable sort.
+    const auto better = [&](const Candidate& a, const Candidate& b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        const SecretItem& x = items[a.index];
+        const SecretItem& y = items[b.index];
+        if (recentFirst(x, y))
+            return true;
+        if (recentFirst(y, x))
+            return false;
+        return a.index < b.index;
+    };
+    const std::size_t count = std::min(limit, candidates.size());
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
+                      better);
+
+    std::vector<SecretItem> ranked;
+    ranked.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ranked.push_back(std::move(items[candidates[i].index]));
+    return ranked;
 }
 
 } // namespace quillvane

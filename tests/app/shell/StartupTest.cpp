@@ -8,6 +8,7 @@
 #include "shell/QuillvaneApp.h"
 #include "shell/SoftwareTpm.h"
 #include "support/Swtpm.h"
+#include "ui/AppTrayIcon.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -89,7 +90,8 @@ private slots:
 
         RecordingAlertPresenter alerts;
         MainWindow window;
-        AppDelegate delegate(services, alerts, window);
+        AppTrayIcon tray;
+        AppDelegate delegate(services, alerts, window, tray);
         QCOMPARE(delegate.didFinishLaunching(), std::nullopt);
         QVERIFY(alerts.shown.empty());
         QVERIFY(window.isVisible());
@@ -185,7 +187,7 @@ private slots:
         const std::optional<std::vector<std::uint8_t>> storedBefore = m_keychain->blob;
 
         AppServices services(AppServices::Config{directory().filePath(QStringLiteral("zem-secret.db")), *device,
-                                                 m_keychain});
+                                                 m_keychain, {}, nullptr});
 
         QVERIFY(services.startupFailure());
         const QString failure = *services.startupFailure();
@@ -221,7 +223,7 @@ private slots:
         const QString path = directory().filePath(QStringLiteral("zem-secret.db"));
         QVERIFY(writeFile(path, notADatabase()));
 
-        AppServices services(AppServices::Config{path, *device, m_keychain});
+        AppServices services(AppServices::Config{path, *device, m_keychain, {}, nullptr});
 
         QVERIFY(services.startupFailure());
         const QString failure = *services.startupFailure();
@@ -395,7 +397,8 @@ private:
     {
         RecordingAlertPresenter alerts;
         MainWindow window;
-        AppDelegate delegate(services, alerts, window);
+        AppTrayIcon tray;
+        AppDelegate delegate(services, alerts, window, tray);
         const std::optional<int> exitStatus = delegate.didFinishLaunching();
 
         QVERIFY(exitStatus.has_value());
@@ -410,7 +413,7 @@ private:
 
     AppServices::Config config(const QString& databasePath) const
     {
-        return {databasePath, m_tpm->device(), m_keychain};
+        return {databasePath, m_tpm->device(), m_keychain, {}, nullptr};
     }
 
     static std::filesystem::path fsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "models/KindTemplate.h"
+
+#include <QString>
+
+#include <string_view>
+
+namespace quillvane {
+
+// A template field's label in the user's language ("Password", "Private
+// Key", ...).
+QString fieldLabel(const FieldSpec& field);
+
+// What a screen calls a secret field of an item of `kind`: the template's
+// label, or for a field the template does not declare (a variable of an
+// environment set) its key without the "env." prefix, verbatim.
+QString secretFieldLabel(SecretKind kind, std::string_view fieldKey);
+
+} // namespace quillvane

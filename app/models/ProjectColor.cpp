@@ -1,0 +1,64 @@
+#include "models/ProjectColor.h"
+
+#include "models/NamedColor.h"
+
+#include <QCoreApplication>
+
+namespace quillvane {
+
+std::string_view rawValue(ProjectColor color)
+{
+    switch (color) {
+    case ProjectColor::gray: return "gray";
+    case ProjectColor::blue: return "blue";
+    case ProjectColor::green: return "green";
+    case ProjectColor::orange: return "orange";
+    case ProjectColor::red: return "red";
+    case ProjectColor::purple: return "purple";
+    }
+    return {};
+}
+
+std::optional<ProjectColor> projectColorFromRaw(std::string_view raw)
+{
+    for (const ProjectColor color : allProjectColors) {
+        if (rawValue(color) == raw) {
+            return color;
+        }
+    }
+    return std::nullopt;
+}
+
+QString projectColorTitle(ProjectColor color)
+{
+    switch (color) {
+    case ProjectColor::gray: return QCoreApplication::translate("ProjectColor", "Gray");
+    case ProjectColor::blue: return QCoreApplication::translate("ProjectColor", "Blue");
+    case ProjectColor::green: return QCoreApplication::translate("ProjectColor", "Green");
+    case ProjectColor::orange: return QCoreApplication::translate("ProjectColor", "Orange");
+    case ProjectColor::red: return QCoreApplication::translate("ProjectColor", "Red");
+    case ProjectColor::purple: return QCoreApplication::translate("ProjectColor", "Purple");
+    }
+    return {};
+}
+
+QColor drawingColor(ProjectColor projectColor)
+{
+    switch (projectColor) {
+    case ProjectColor::gray: return color(NamedColor::secondary);
+    case ProjectColor::blue: return color(NamedColor::blue);
+    case ProjectColor::green: return color(NamedColor::green);
+    case ProjectColor::orange: return color(NamedColor::orange);
+    case ProjectColor::red: return color(NamedColor::red);
+    case ProjectColor::purple: return color(NamedColor::purple);
+    }
+    return color(NamedColor::secondary);
+}
+
+QColor projectDrawingColor(const std::optional<std::string>& storedColor)
+{
+    const std::optional<ProjectColor> known = storedColor ? projectColorFromRaw(*storedColor) : std::nullopt;
+    return known ? drawingColor(*known) : color(NamedColor::secondary);
+}
+
+} // namespace quillvane
