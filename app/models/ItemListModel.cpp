@@ -450,7 +450,7 @@ Qt::ItemFlags ItemListModel::flags(const QModelIndex& index) const
 
 QStringList ItemListModel::mimeTypes() const
 {
-    return {QStringLiteral("text/plain")};
+    return {QString::fromLatin1(itemIdsMimeType), QStringLiteral("text/plain")};
 }
 
 QMimeData* ItemListModel::mimeData(const QModelIndexList& indexes) const
@@ -465,7 +465,9 @@ QMimeData* ItemListModel::mimeData(const QModelIndexList& indexes) const
         return nullptr;
     }
     auto* mime = new QMimeData;
-    mime->setText(ids.join(QLatin1Char('\n')));
+    const QString text = ids.join(QLatin1Char('\n'));
+    mime->setData(QString::fromLatin1(itemIdsMimeType), text.toUtf8());
+    mime->setText(text);
     return mime;
 }
 
@@ -477,10 +479,12 @@ Qt::DropActions ItemListModel::supportedDragActions() const
 QStringList ItemListModel::draggedItemIds(const QMimeData* mime)
 {
     QStringList ids;
-    if (!mime || !mime->hasText()) {
+    if (!mime) {
         return ids;
     }
-    for (const QString& line : mime->text().split(QLatin1Char('\n'))) {
+    const QString type = QString::fromLatin1(itemIdsMimeType);
+    const QString text = mime->hasFormat(type) ? QString::fromUtf8(mime->data(type)) : mime->text();
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (const QString id = line.trimmed(); !id.isEmpty()) {
             ids << id;
         }

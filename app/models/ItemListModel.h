@@ -107,11 +107,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Rows are dragged (onto a project in the sidebar) as their ids, one a
-    // line, in plain text.
+    // line, under our own type and as plain text.
+    static constexpr const char* itemIdsMimeType = "application/x-quillvane-item-ids";
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override;
-    // The item ids a drag carries.
+    // The item ids a drag carries: under our type, else in its text.
     static QStringList draggedItemIds(const QMimeData* mime);
 
 signals:

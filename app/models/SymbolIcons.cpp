@@ -20,13 +20,15 @@ struct SymbolEntry
 };
 
 // The one table of the application's pictures, in the order of Symbol.
-constexpr std::array<SymbolEntry, 43> symbolTable{{
+constexpr std::array<SymbolEntry, 46> symbolTable{{
     {Symbol::arrowClockwise, "arrow.clockwise", {"view-refresh", nullptr}},
     {Symbol::arrowTriangle2Circlepath, "arrow.triangle.2.circlepath", {"view-refresh", nullptr}},
     {Symbol::arrowUturnBackward, "arrow.uturn.backward", {"edit-undo", nullptr}},
     {Symbol::bellSlash, "bell.slash", {"notifications-disabled", nullptr}},
     {Symbol::checkmarkCircle, "checkmark.circle", {"emblem-default", nullptr}},
     {Symbol::checkmarkCircleFill, "checkmark.circle.fill", {nullptr, nullptr}},
+    {Symbol::chevronDown, "chevron.down", {"go-down", nullptr}},
+    {Symbol::chevronRight, "chevron.right", {"go-next", nullptr}},
     {Symbol::circleFill, "circle.fill", {nullptr, nullptr}},
     {Symbol::clipboard, "clipboard", {"edit-paste", nullptr}},
     {Symbol::clock, "clock", {"document-open-recent", nullptr}},
@@ -39,6 +41,7 @@ constexpr std::array<SymbolEntry, 43> symbolTable{{
     {Symbol::eyeSlash, "eye.slash", {"view-hidden", "view-conceal"}},
     {Symbol::folder, "folder", {"folder", nullptr}},
     {Symbol::gearshape, "gearshape", {"preferences-system", nullptr}},
+    {Symbol::hourglass, "hourglass", {"content-loading", nullptr}},
     {Symbol::key, "key", {"dialog-password", nullptr}},
     {Symbol::keyFill, "key.fill", {nullptr, nullptr}},
     {Symbol::keyHorizontal, "key.horizontal", {"dialog-password", "password"}},

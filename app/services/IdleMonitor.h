@@ -51,6 +51,9 @@ public:
     bool isStarted() const noexcept { return m_started; }
 
     bool idleTimeAvailable() const noexcept { return m_idleTimeAvailable; }
+    // The seconds since the user's last input, read now (the status bar's
+    // auto-lock countdown); none when this desktop cannot tell.
+    std::optional<double> secondsSinceLastInput() { return readIdleTime(); }
     QString idleTimeSourceName() const { return m_idleTimeSourceName; }
 
 public slots:

@@ -8,6 +8,7 @@
 #include "ui/MessageBoxStartupAlertPresenter.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSettings>
 
 #include <cstdio>
@@ -33,6 +34,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("quillvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillvane"));
     QApplication::setDesktopFileName(QStringLiteral("quillvane"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("quillvane"), QIcon(QStringLiteral(":/app/quillvane.svg"))));
 
     // A second launch hands its arguments to the running Quillvane (which
     // shows its window, or the quick search) and ends.

@@ -12,7 +12,7 @@ AppTrayIcon::AppTrayIcon(QObject* parent)
     : QObject(parent)
     , m_menu(new QMenu)
 {
-    m_icon.setIcon(QIcon::fromTheme(QStringLiteral("quillvane"), QIcon(QStringLiteral(":/icons/quillvane.svg"))));
+    m_icon.setIcon(QIcon::fromTheme(QStringLiteral("quillvane"), QIcon(QStringLiteral(":/app/quillvane.svg"))));
     m_show = m_menu->addAction(QString());
     m_menu->addSeparator();
     m_lock = m_menu->addAction(QString());

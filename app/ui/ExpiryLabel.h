@@ -1,0 +1,27 @@
+#pragma once
+
+#include "models/NamedColor.h"
+#include "models/Timestamp.h"
+
+#include <QLabel>
+
+namespace quillvane {
+
+// How far away an expiry date is ("in 5 days", "3 days ago"), in small
+// type: red once it has passed by a day or more, orange within the next
+// 14 days, secondary after that.
+class ExpiryLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ExpiryLabel(QWidget* parent = nullptr);
+
+    void setDate(Timestamp expiresAt, Timestamp now);
+
+    // The colour for a date `expiresAt` seen at `now`, by whole days
+    // (truncated, so a date a few hours past is still orange).
+    static NamedColor tone(Timestamp expiresAt, Timestamp now);
+};
+
+} // namespace quillvane

@@ -1,0 +1,169 @@
+#include "ui/LockScreen.h"
+
+#include "models/NamedColor.h"
+#include "platform/ApplicationActivity.h"
+#include "platform/SessionEvents.h"
+#include "services/VaultSession.h"
+#include "ui/SymbolLabel.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace quillvane {
+
+namespace {
+
+constexpr int symbolSize = 56;
+constexpr int buttonMinimumWidth = 200;
+constexpr int errorMaximumWidth = 360;
+
+} // namespace
+
+LockScreen::LockScreen(VaultSession& session, ApplicationActivity& activity, SessionEvents* sessionEvents,
+                       QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_activity(activity)
+    , m_lockedSince(new QLabel(this))
+    , m_unlock(new QPushButton(tr("Unlock…"), this))
+    , m_error(new QLabel(this))
+{
+    auto* symbol = new SymbolLabel(Symbol::lockFill, symbolSize, this);
+
+    auto* name = new QLabel(tr("Quillvane"), this);
+    QFont nameFont = name->font();
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.6);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+
+    m_lockedSince->setForegroundRole(QPalette::PlaceholderText);
+
+    m_unlock->setIcon(symbolIcon(Symbol::lockOpen));
+    m_unlock->setMinimumWidth(buttonMinimumWidth);
+    m_unlock->setMinimumHeight(m_unlock->sizeHint().height() + 8);
+    m_unlock->setDefault(true);
+    m_unlock->setToolTip(tr("Asks for your password"));
+    m_unlock->setAccessibleDescription(tr("Asks for your password"));
+
+    QFont errorFont = m_error->font();
+    errorFont.setPointSizeF(errorFont.pointSizeF() * 0.95);
+    m_error->setFont(errorFont);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setMaximumWidth(errorMaximumWidth);
+    QPalette red = m_error->palette();
+    red.setColor(QPalette::WindowText, color(NamedColor::red, palette()));
+    m_error->setPalette(red);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(18);
+    layout->addStretch(1);
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    layout->addWidget(name, 0, Qt::AlignHCenter);
+    layout->addWidget(m_lockedSince, 0, Qt::AlignHCenter);
+    layout->addWidget(m_unlock, 0, Qt::AlignHCenter);
+    layout->addWidget(m_error, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    setFocusProxy(m_unlock);
+
+    // Return unlocks from anywhere on the lock screen.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, m_unlock, &QPushButton::click);
+    }
+    connect(m_unlock, &QPushButton::clicked, this, &LockScreen::unlock);
+
+    connect(&m_session, &VaultSession::unlockInProgressChanged, this, &LockScreen::refresh);
+    connect(&m_session, &VaultSession::lastUnlockErrorChanged, this, &LockScreen::refresh);
+    connect(&m_session, &VaultSession::lockedAtChanged, this, &LockScreen::refresh);
+    connect(&m_activity, &ApplicationActivity::activeChanged, this, &LockScreen::activeChanged);
+    if (sessionEvents) {
+        connect(sessionEvents, &SessionEvents::screenUnlocked, this, &LockScreen::promptIfActive);
+    }
+    refresh();
+}
+
+void LockScreen::vaultLocked()
+{
+    m_promptOnActivate = false;
+}
+
+QString LockScreen::lockedSinceText() const
+{
+    return m_lockedSince->isHidden() ? QString() : m_lockedSince->text();
+}
+
+QString LockScreen::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void LockScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Spontaneous events are the window coming back from minimised, not
+    // the lock screen appearing.
+    if (!event->spontaneous() && !m_session.lockedAt()) {
+        m_promptOnActivate = true;
+        promptIfActive();
+    }
+}
+
+void LockScreen::promptIfActive()
+{
+    if (!m_session.isLocked() || !m_activity.isActive() || m_session.unlockInProgress()) {
+        return;
+    }
+    m_promptOnActivate = false;
+    m_session.unlock();
+}
+
+void LockScreen::activeChanged(bool active)
+{
+    if (!m_session.isLocked()) {
+        return;
+    }
+    if (!active) {
+        // The password prompt itself takes the application out of the
+        // front; that absence does not ask for another one.
+        if (!m_session.unlockInProgress()) {
+            m_promptOnActivate = true;
+        }
+        return;
+    }
+    if (m_promptOnActivate) {
+        promptIfActive();
+    }
+}
+
+void LockScreen::unlock()
+{
+    m_session.unlock();
+}
+
+void LockScreen::refresh()
+{
+    if (const auto& lockedAt = m_session.lockedAt()) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(lockedAt->time_since_epoch().count()).toLocalTime();
+        m_lockedSince->setText(tr("Locked since %1").arg(QLocale().toString(local.time(), QLocale::ShortFormat)));
+        m_lockedSince->show();
+    } else {
+        m_lockedSince->hide();
+    }
+    m_unlock->setEnabled(!m_session.unlockInProgress());
+    // Disabling the button took the keyboard away from it; Return must
+    // work again once it is back.
+    if (m_unlock->isEnabled() && isVisible()) {
+        m_unlock->setFocus();
+    }
+    m_error->setText(m_session.lastUnlockError());
+    m_error->setVisible(!m_session.lastUnlockError().isEmpty());
+}
+
+} // namespace quillvane
