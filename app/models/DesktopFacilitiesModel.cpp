@@ -59,6 +59,7 @@ DesktopFacilitiesModel::~DesktopFacilitiesModel() = default;
 
 void DesktopFacilitiesModel::refresh()
 {
+    m_sources.notifier.refreshAuthorizationStatus();
     const bool tray = m_sources.trayAvailable && m_sources.trayAvailable();
     if (tray != m_trayAvailable) {
         m_trayAvailable = tray;

@@ -18,8 +18,8 @@ class SessionEvents;
 // What this desktop offers the application, one facility at a time, for
 // the settings screen's "This desktop" group: whether it is there, where it
 // comes from, and what the user goes without when it is not. Follows the
-// services' own availability signals; the tray, which has none, is read
-// again by refresh().
+// services' own availability signals; refresh() reads the tray again
+// (it has no signal) and asks the notification service anew.
 class DesktopFacilitiesModel : public QObject
 {
     Q_OBJECT
@@ -57,7 +57,7 @@ public:
         const SessionEvents& sessionEvents;
         const IdleMonitor& idleMonitor;
         const HotKeyManager& hotKeys;
-        const ExpiryNotifier& notifier;
+        ExpiryNotifier& notifier;
         std::function<bool()> trayAvailable;
         VaultKeyHolder keyHolder;
         // Where the Secret Service and polkit are looked for.
@@ -76,7 +76,8 @@ public:
     QList<Row> rows() const;
     Row row(Facility facility) const;
 
-    // Reads the tray's availability again.
+    // Reads the tray's availability again and asks whether notifications
+    // can be shown (the answer comes later).
     void refresh();
 
 signals:

@@ -4,6 +4,7 @@
 #include "common/BackgroundTasks.h"
 #include "common/OwnerOnlyFile.h"
 #include "common/SecretText.h"
+#include "common/Utf8TextFile.h"
 #include "crypto/UserCancellation.h"
 #include "domain/DotEnvFile.h"
 #include "domain/RecoveryCodes.h"
@@ -14,13 +15,11 @@
 #include "models/ItemFormModel.h"
 #include "models/SecretDetector.h"
 #include "models/StoredCodeLines.h"
-#include "models/UnicodeText.h"
 #include "models/VaultError.h"
 #include "platform/FileDialogs.h"
 #include "services/ClipboardService.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -157,25 +156,15 @@ void ItemActions::newItemFromClipboard()
 
 std::optional<QString> ItemActions::readDroppedText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+    TextFileProblem problem = TextFileProblem::unreadable;
+    std::optional<QString> text = readUtf8TextFile(path, maxDroppedFileBytes, &problem);
+    // An unreadable file opens nothing, silently.
+    if (!text && problem != TextFileProblem::unreadable) {
+        const QString name = QFileInfo(path).fileName();
+        setLastError(problem == TextFileProblem::tooLarge
+                         ? tr("“%1” is larger than 1 MiB, so it was not opened.").arg(name)
+                         : tr("“%1” is not UTF-8 text, so it was not opened.").arg(name));
     }
-    // One byte more than allowed tells a file that is too large, without
-    // trusting its reported size (a pipe or device has none).
-    QByteArray bytes = file.read(maxDroppedFileBytes + 1);
-    const QString name = QFileInfo(path).fileName();
-    std::optional<QString> text;
-    if (file.error() != QFileDevice::NoError) {
-        // Unreadable: nothing opens.
-    } else if (bytes.size() > maxDroppedFileBytes) {
-        setLastError(tr("“%1” is larger than 1 MiB, so it was not opened.").arg(name));
-    } else if (!unicode::isValidUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-        setLastError(tr("“%1” is not UTF-8 text, so it was not opened.").arg(name));
-    } else {
-        text = QString::fromUtf8(bytes);
-    }
-    wipe(bytes);
     return text;
 }
 

@@ -23,12 +23,16 @@ QList<PreferenceChoice> choicesOf(const Values& values, Label label)
 
 QList<PreferenceChoice> PreferenceChoices::idleTimeouts()
 {
-    QList<PreferenceChoice> choices;
-    for (const auto timeout : AutoLockPolicy::allIdleTimeouts) {
-        const int seconds = int(AutoLockPolicy::rawValue(timeout));
-        choices.push_back({seconds, seconds == 0 ? tr("Never") : tr("%n minutes", nullptr, seconds / 60)});
-    }
-    return choices;
+    return choicesOf(AutoLockPolicy::allIdleTimeouts, [](int seconds) {
+        switch (AutoLockPolicy::IdleTimeout(seconds)) {
+        case AutoLockPolicy::IdleTimeout::oneMinute: return tr("1 minute");
+        case AutoLockPolicy::IdleTimeout::fiveMinutes: return tr("5 minutes");
+        case AutoLockPolicy::IdleTimeout::fifteenMinutes: return tr("15 minutes");
+        case AutoLockPolicy::IdleTimeout::thirtyMinutes: return tr("30 minutes");
+        case AutoLockPolicy::IdleTimeout::never: return tr("Never");
+        }
+        return QString();
+    });
 }
 
 QList<PreferenceChoice> PreferenceChoices::clipboardSeconds()

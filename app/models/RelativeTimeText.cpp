@@ -90,7 +90,10 @@ QString relativeTimeText(Timestamp time, Timestamp now, RelativeTimeStyle style)
     for (const Step& step : steps) {
         if (distance >= step.length) {
             unit = step.unit;
-            count = distance / step.length;
+            // Months and years are counted in average lengths, so round
+            // them: 89 days and a few hours are "3 months", not 2.
+            const bool approximate = unit == Unit::month || unit == Unit::year;
+            count = approximate ? (distance + step.length / 2) / step.length : distance / step.length;
             break;
         }
     }

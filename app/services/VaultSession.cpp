@@ -45,6 +45,17 @@ void VaultSession::unlock()
         return; // the attempt in flight answers this call too
     }
     setUnlockInProgress(true);
+    // The end of the session a lock just closed must not cancel this
+    // attempt's prompt: wait until it has run.
+    if (m_endsInFlight > 0) {
+        m_unlockWaitsForEnd = true;
+        return;
+    }
+    beginUnlock();
+}
+
+void VaultSession::beginUnlock()
+{
     m_tasks.run(
         this, [vault = &m_vault] { vault->beginAuthenticationSession(); },
         [this](Outcome<void> outcome) { finishUnlock(outcome.succeeded() ? nullptr : outcome.error()); });
@@ -89,7 +100,15 @@ void VaultSession::lock()
     // On a worker, not here: ending the session may close the sealer's TPM
     // batch, and the main thread never waits on the TPM. It also cancels a
     // reveal's prompt still showing, which then fails silently.
-    m_tasks.runDetached([vault = &m_vault] { vault->endAuthenticationSession(); });
+    ++m_endsInFlight;
+    m_tasks.run(
+        this, [vault = &m_vault] { vault->endAuthenticationSession(); },
+        [this](Outcome<void>) {
+            if (--m_endsInFlight == 0 && m_unlockWaitsForEnd) {
+                m_unlockWaitsForEnd = false;
+                beginUnlock();
+            }
+        });
 }
 
 void VaultSession::setLastUnlockError(const QString& message)

@@ -78,6 +78,7 @@ signals:
     void unlockFinished();
 
 private:
+    void beginUnlock();
     void finishUnlock(std::exception_ptr error);
     void setLastUnlockError(const QString& message);
     void setUnlockInProgress(bool inProgress);
@@ -91,6 +92,10 @@ private:
     QString m_lastUnlockError;
     std::optional<Timestamp> m_lockedAt;
     bool m_unlockInProgress = false;
+    // Session ends started by lock() and not yet run; an unlock asked for
+    // meanwhile starts after them.
+    int m_endsInFlight = 0;
+    bool m_unlockWaitsForEnd = false;
     std::vector<Hook> m_onUnlock;
     std::vector<Hook> m_onLock;
 };

@@ -1,24 +1,38 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/FileDialogs.h"
+#include "platform/SystemClipboard.h"
 #include "services/HotKeyManager.h"
 #include "shell/AppServices.h"
 #include "shell/StartupAlert.h"
+#include "ui/AppMenus.h"
 #include "ui/AppTrayIcon.h"
+#include "ui/ItemDetailView.h"
+#include "ui/ItemFormDialog.h"
+#include "ui/MainContent.h"
 #include "ui/MainWindow.h"
 #include "ui/QuickSearchPanel.h"
+#include "ui/RotateDialog.h"
+#include "ui/SettingsSectionList.h"
+#include "ui/SettingsView.h"
+#include "ui/TrayPanel.h"
 
 #include <QApplication>
+#include <QSettings>
 
 namespace quillvane {
 
 AppDelegate::AppDelegate(AppServices& services, StartupAlertPresenter& alerts, MainWindow& mainWindow,
-                         AppTrayIcon& tray)
+                         AppTrayIcon& tray, QSettings* windowState)
     : m_services(services)
     , m_alerts(alerts)
     , m_mainWindow(mainWindow)
     , m_tray(tray)
+    , m_windowState(windowState)
 {
 }
+
+AppDelegate::~AppDelegate() = default;
 
 std::optional<int> AppDelegate::didFinishLaunching()
 {
@@ -27,6 +41,7 @@ std::optional<int> AppDelegate::didFinishLaunching()
         return startupFailureExitStatus;
     }
     wireWindowAndTray();
+    installScreens();
     m_services.start();
     m_mainWindow.show();
     m_tray.show();
@@ -48,13 +63,94 @@ void AppDelegate::wireWindowAndTray()
     QObject::connect(&session, &VaultSession::stateChanged, &m_tray,
                      [this, &session] { m_tray.setLocked(session.isLocked()); });
     QObject::connect(&m_tray, &AppTrayIcon::showWindowRequested, &m_mainWindow, &MainWindow::present);
-    QObject::connect(&m_tray, &AppTrayIcon::iconActivated, &m_mainWindow, &MainWindow::present);
     QObject::connect(&m_tray, &AppTrayIcon::lockRequested, &session, &VaultSession::lock);
     QObject::connect(&m_tray, &AppTrayIcon::unlockRequested, &session, [this, &session] {
         m_mainWindow.present();
         session.unlock();
     });
+    QObject::connect(&m_tray, &AppTrayIcon::settingsRequested, &m_mainWindow, [this] { showSettings(); });
     QObject::connect(&m_tray, &AppTrayIcon::quitRequested, qApp, &QCoreApplication::quit);
+    wireTrayPanel();
+}
+
+void AppDelegate::wireTrayPanel()
+{
+    m_trayPanel = std::make_unique<TrayPanel>(m_services.session(), m_services.items());
+    TrayPanel& panel = *m_trayPanel;
+    panel.onCopy = [this](const SecretItem& item) { m_services.actions().copyPrimary(item); };
+    panel.onOpen = [this](const SecretItem& item) {
+        m_mainWindow.present();
+        m_services.navigation().showItem(SidebarSection::all, QString::fromStdString(item.id));
+    };
+    QObject::connect(&m_tray, &AppTrayIcon::iconActivated, &panel, [this] { m_trayPanel->toggle(m_tray.geometry()); });
+    QObject::connect(&panel, &TrayPanel::showWindowRequested, &m_mainWindow, &MainWindow::present);
+    QObject::connect(&panel, &TrayPanel::settingsRequested, &m_mainWindow, [this] { showSettings(); });
+    QObject::connect(&panel, &TrayPanel::quitRequested, qApp, &QCoreApplication::quit);
+}
+
+void AppDelegate::showSettings()
+{
+    m_mainWindow.present();
+    m_services.navigation().setSidebarSelection(SidebarSelection::section(SidebarSection::settings));
+}
+
+void AppDelegate::installScreens()
+{
+    MainContent::Dependencies dependencies = MainContent::dependenciesOf(m_services);
+    dependencies.windowState = m_windowState;
+    auto* content = new MainContent(std::move(dependencies));
+    m_mainWindow.setCentralWidget(content);
+
+    ItemActions& actions = m_services.actions();
+    AppNavigationState& navigation = m_services.navigation();
+    auto* detail = new ItemDetailView(content->detailModel(), actions, [this] { return m_services.preferences().expiry(); });
+    content->setDetailWidget(detail);
+    const auto followTrash = [detail, &navigation] { detail->setInTrash(navigation.sidebarSelection().isTrash()); };
+    followTrash();
+    QObject::connect(&navigation, &AppNavigationState::sidebarSelectionChanged, detail, followTrash);
+    QObject::connect(detail, &ItemDetailView::errorOccurred, &actions, &ItemActions::setLastError);
+    QObject::connect(&m_services.session(), &VaultSession::stateChanged, detail, [this, detail] {
+        if (m_services.session().isLocked()) {
+            detail->dismissPrompts();
+        }
+    });
+
+    auto* sections = new SettingsSectionList;
+    auto* settings = new SettingsView(SettingsView::Services::of(m_services, userDefaults(),
+                                                                 [this](ThemePreference theme) { m_services.applyTheme(theme); }));
+    settings->follow(*sections);
+    QObject::connect(settings, &SettingsView::languageChosen, settings,
+                     [this](AppLocale locale) { m_services.switchLanguage(locale); });
+    content->setSettingsWidgets(sections, settings);
+
+    SystemClipboard* clipboard = m_services.platform().clipboard.get();
+    FileDialogs* dialogs = m_services.platform().fileDialogs.get();
+    content->setFormDialogFactory([clipboard, dialogs](ItemFormModel& form, QWidget* parent) -> QDialog* {
+        auto* dialog = new ItemFormDialog(form, *dialogs, [clipboard] { return clipboard->plainText(); }, parent);
+        dialog->onDone = [dialog] { dialog->close(); };
+        return dialog;
+    });
+    // The menus live as long as the window whose menu bar holds them.
+    new AppMenus(*m_mainWindow.menuBar(),
+                 AppMenus::Commands{m_services.actions(), m_services.session(), m_services.navigation(),
+                                    [this] { m_mainWindow.present(); }, [content] { content->focusSearch(); },
+                                    [] { QCoreApplication::quit(); }},
+                 &m_mainWindow);
+}
+
+QSettings& AppDelegate::userDefaults()
+{
+    if (!m_windowState) {
+        // Tests launch without a defaults store of their own.
+        m_ownDefaults = std::make_unique<QSettings>();
+        m_windowState = m_ownDefaults.get();
+    }
+    return *m_windowState;
+}
+
+MainContent* AppDelegate::mainContent() const
+{
+    return qobject_cast<MainContent*>(m_mainWindow.centralWidget());
 }
 
 void AppDelegate::handleLaunchArguments(const QStringList& arguments)

@@ -174,14 +174,11 @@ AppServices::OpenedVault AppServices::openVault(const Config& config)
         throw std::logic_error("AppServices needs a keychain to keep the vault key's blob in.");
     }
     OpenedDatabase opened = openDatabase(config.databasePath);
-    VaultSealerChoice key = VaultSealerChoice::forDevice(config.tpmDevice, *config.keychain);
-    OpenedVault vault{std::move(opened.database), std::move(key.sealer), std::move(key.tpmSealer),
-                      std::move(opened.failure)};
-    // A database failure takes precedence over a key failure.
-    if (!vault.failure) {
-        vault.failure = std::move(key.failure);
-    }
-    return vault;
+    // A database that does not open ends the launch here: the alert names
+    // it alone, and neither the TPM nor the keychain is asked anything.
+    VaultSealerChoice key = opened.failure ? VaultSealerChoice::substitute(*opened.failure)
+                                           : VaultSealerChoice::forDevice(config.tpmDevice, *config.keychain);
+    return {std::move(opened.database), std::move(key.sealer), std::move(key.tpmSealer), std::move(key.failure)};
 }
 
 bool AppServices::runsOnSoftwareTpm() const

@@ -20,8 +20,10 @@
 #include "services/IdleMonitor.h"
 #include "services/LoginItemManager.h"
 #include "services/VaultSession.h"
+#include "shell/AppLocale.h"
 #include "shell/AppPreferences.h"
 #include "shell/PlatformFacilities.h"
+#include "shell/ThemePreference.h"
 
 #include <QString>
 
@@ -78,6 +80,26 @@ public:
     // notification, the quick search's open): set once by the launch.
     void setMainWindowPresenter(std::function<void()> present) { m_presentMainWindow = std::move(present); }
 
+    // What choosing a language in Settings does: AppLanguage::switchTo of
+    // the launch's AppLanguage (stores the preference, installs the
+    // catalogues, every window retranslates at once). Set once by the
+    // launch; before that (tests without a launch) switching does nothing.
+    void setLanguageSwitch(std::function<void(AppLocale)> switchTo) { m_switchLanguage = std::move(switchTo); }
+    // What choosing a theme does: AppTheme::apply of the launch's theme.
+    void setThemeSwitch(std::function<void(ThemePreference)> apply) { m_applyTheme = std::move(apply); }
+    void applyTheme(ThemePreference theme)
+    {
+        if (m_applyTheme) {
+            m_applyTheme(theme);
+        }
+    }
+    void switchLanguage(AppLocale locale)
+    {
+        if (m_switchLanguage) {
+            m_switchLanguage(locale);
+        }
+    }
+
     // The open database: the file at the configured path, or an in-memory
     // one after a failure (which the launch never lets anything write to).
     AppDatabase& database() { return m_database; }
@@ -128,8 +150,8 @@ private:
         std::shared_ptr<TpmSealer> tpmSealer;
         std::optional<QString> failure;
     };
-    // The database first, then the key; the first failure found is the one
-    // reported.
+    // The database first, then the key, only when the database opened: the
+    // first failure ends the opening and is the one reported.
     static OpenedVault openVault(const Config& config);
 
     AppServices(const Config& config, OpenedVault opened);
@@ -167,6 +189,8 @@ private:
     BackupManager m_backup;
     LoginItemManager m_loginItem;
     std::function<void()> m_presentMainWindow;
+    std::function<void(AppLocale)> m_switchLanguage;
+    std::function<void(ThemePreference)> m_applyTheme;
 };
 
 } // namespace quillvane

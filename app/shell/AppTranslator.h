@@ -7,11 +7,14 @@
 
 namespace quillvane {
 
-// Puts the interface language into effect for the whole application: the
-// translation catalogue ":/i18n/quillvane_<lang>.qm" for every tr() lookup
-// and the matching default QLocale for numbers and dates. A missing or
-// unreadable catalogue leaves the English source texts in place. Applying
-// again switches language; Qt then sends LanguageChange to every widget.
+// Puts the interface language into effect for the whole application: our
+// catalogue ":/i18n/quillvane_<lang>.qm" for every tr() lookup, the
+// catalogue of Qt's own texts ":/i18n/qtbase_<lang>.qm" (dialog buttons,
+// the file dialog, the context menu of text fields; Debian ships none for
+// Vietnamese, so it is ours), and the matching default QLocale for numbers
+// and dates. A missing or unreadable catalogue leaves the English source
+// texts in place. Applying again switches language: every widget gets its
+// LanguageChange before apply() returns.
 class AppTranslator
 {
 public:
@@ -23,13 +26,23 @@ public:
     AppTranslator(const AppTranslator&) = delete;
     AppTranslator& operator=(const AppTranslator&) = delete;
 
-    // Returns whether a catalogue for `locale` was found and installed.
+    // Returns whether our catalogue for `locale` was found and installed
+    // (English has only plural forms; Qt's texts need none for it).
     bool apply(AppLocale locale);
 
 private:
+    // One catalogue, installed while it holds a language.
+    struct Catalogue
+    {
+        QTranslator translator;
+        bool installed = false;
+    };
+    bool load(Catalogue& catalogue, const QString& name);
+    static void remove(Catalogue& catalogue);
+
     QString m_catalogueDirectory;
-    QTranslator m_translator;
-    bool m_installed = false;
+    Catalogue m_application;
+    Catalogue m_qt;
 };
 
 } // namespace quillvane

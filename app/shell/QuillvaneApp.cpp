@@ -1,11 +1,11 @@
 #include "shell/QuillvaneApp.h"
 
+#include "platform/PortalColorScheme.h"
 #include "services/HotKeyManager.h"
 #include "shell/AppDatabaseLocation.h"
 #include "shell/AppDelegate.h"
-#include "shell/AppLocale.h"
+#include "shell/AppLanguage.h"
 #include "shell/AppServices.h"
-#include "shell/AppTranslator.h"
 #include "shell/SingleInstance.h"
 #include "shell/ThemePreference.h"
 #include "ui/AppTheme.h"
@@ -30,19 +30,22 @@ QuillvaneApp::QuillvaneApp(QSettings& userDefaults, StartupAlertPresenter& alert
 int QuillvaneApp::run(const QStringList& arguments)
 {
     // The language comes first: the startup alert is already translated.
-    AppTranslator translator;
-    translator.apply(appLocaleInEffect(m_userDefaults));
-    AppTheme theme;
+    AppLanguage language(m_userDefaults);
+    language.applyStored();
+    PortalColorScheme desktopColorScheme(QDBusConnection::sessionBus());
+    AppTheme theme(&desktopColorScheme);
     theme.apply(storedThemePreference(m_userDefaults));
 
     AppServices services(
         AppServices::Config{AppDatabaseLocation::productionPath(), m_tpmDevice, m_keychain, m_platform, nullptr});
+    services.setLanguageSwitch([&language](AppLocale locale) { language.switchTo(locale); });
+    services.setThemeSwitch([&theme](ThemePreference preference) { theme.apply(preference); });
     MainWindow mainWindow;
     if (services.runsOnSoftwareTpm()) {
         mainWindow.markAsSoftwareTpmTryOut();
     }
     AppTrayIcon tray;
-    AppDelegate delegate(services, m_alerts, mainWindow, tray);
+    AppDelegate delegate(services, m_alerts, mainWindow, tray, &m_userDefaults);
     if (m_instance) {
         QObject::connect(m_instance, &SingleInstance::activationRequested, &mainWindow,
                          [&delegate](const QStringList& later) { delegate.handleLaunchArguments(later); });

@@ -18,12 +18,12 @@ struct TpmUnavailable
 {
 };
 
-VaultSealerChoice substitute(QString failure)
+} // namespace
+
+VaultSealerChoice VaultSealerChoice::substitute(QString failure)
 {
     return {std::make_shared<SoftwareSealer>(P256PrivateKey::generate()), nullptr, std::move(failure)};
 }
-
-} // namespace
 
 VaultSealerChoice VaultSealerChoice::forDevice(const TpmDevice& device, KeychainStoring& keychain)
 {

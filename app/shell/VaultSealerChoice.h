@@ -35,6 +35,9 @@ public:
     // Probes `device`; only a usable TPM gets its key blob read from (or a
     // new key written to) `keychain`.
     static VaultSealerChoice forDevice(const TpmDevice& device, KeychainStoring& keychain);
+    // The substitute with its failure, asking nothing of any TPM or keychain:
+    // for a launch that has already failed before the key step.
+    static VaultSealerChoice substitute(QString failure);
 };
 
 } // namespace quillvane

@@ -1,5 +1,7 @@
 #include "ui/AppTheme.h"
 
+#include "platform/DesktopColorScheme.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QStyle>
@@ -60,9 +62,22 @@ QPalette paletteOf(const ThemeColors& c)
 
 } // namespace
 
-AppTheme::AppTheme()
+AppTheme::AppTheme(DesktopColorScheme* desktop)
     : m_platformStyleName(QApplication::style()->name())
+    , m_desktop(desktop)
 {
+    if (m_desktop) {
+        m_desktopChanges = QObject::connect(m_desktop, &DesktopColorScheme::schemeChanged, m_desktop, [this] {
+            if (m_preference == ThemePreference::system) {
+                apply(ThemePreference::system);
+            }
+        });
+    }
+}
+
+AppTheme::~AppTheme()
+{
+    QObject::disconnect(m_desktopChanges);
 }
 
 QPalette AppTheme::lightPalette()
@@ -129,13 +144,20 @@ QPalette AppTheme::darkPalette()
 
 void AppTheme::apply(ThemePreference theme)
 {
+    m_preference = theme;
+    const bool desktopIsDark = m_desktop && m_desktop->scheme() == DesktopColorScheme::Scheme::dark;
+    applyLook(theme == ThemePreference::system && desktopIsDark ? ThemePreference::dark : theme);
+}
+
+void AppTheme::applyLook(ThemePreference look)
+{
     const QString styleName =
-        theme == ThemePreference::system ? m_platformStyleName : QStringLiteral("Fusion");
+        look == ThemePreference::system ? m_platformStyleName : QStringLiteral("Fusion");
     // Recreating the style repolishes every widget; only do it on a change.
     if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0) {
         QApplication::setStyle(styleName);
     }
-    switch (theme) {
+    switch (look) {
     case ThemePreference::system:
         // A palette with nothing set drops ours: Qt takes the platform
         // theme's palette again and follows the desktop's later changes.

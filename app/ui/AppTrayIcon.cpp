@@ -16,6 +16,7 @@ AppTrayIcon::AppTrayIcon(QObject* parent)
     m_show = m_menu->addAction(QString());
     m_menu->addSeparator();
     m_lock = m_menu->addAction(QString());
+    m_settings = m_menu->addAction(QString());
     m_menu->addSeparator();
     m_quit = m_menu->addAction(QString());
     m_icon.setContextMenu(m_menu);
@@ -28,6 +29,7 @@ AppTrayIcon::AppTrayIcon(QObject* parent)
             emit lockRequested();
         }
     });
+    connect(m_settings, &QAction::triggered, this, &AppTrayIcon::settingsRequested);
     connect(m_quit, &QAction::triggered, this, &AppTrayIcon::quitRequested);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
@@ -74,6 +76,7 @@ void AppTrayIcon::retranslate()
     m_icon.setToolTip(m_locked ? tr("Quillvane — locked") : tr("Quillvane — unlocked"));
     m_show->setText(tr("Show Quillvane"));
     m_lock->setText(m_locked ? tr("Unlock…") : tr("Lock Now"));
+    m_settings->setText(tr("Settings…"));
     m_quit->setText(tr("Quit Quillvane"));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/CopyToast.h"
 
 #include "services/ClipboardService.h"
+#include "ui/Retranslation.h"
 #include "ui/SymbolLabel.h"
 
 #include <QEvent>
@@ -30,13 +31,11 @@ CopyToast::CopyToast(ClipboardService& clipboard, QWidget* host)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(tr("Copy notice"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 8, 14, 8);
     layout->setSpacing(6);
     auto* symbol = new SymbolLabel(Symbol::docOnClipboard, 14, this);
-    symbol->setColor(palette().color(QPalette::WindowText));
     layout->addWidget(symbol);
     layout->addWidget(m_label);
 
@@ -57,7 +56,10 @@ CopyToast::CopyToast(ClipboardService& clipboard, QWidget* host)
     host->installEventFilter(this);
     connect(&m_clipboard, &ClipboardService::remainingSecondsChanged, this, &CopyToast::refresh);
     hide();
-    refresh();
+    retranslate(this, [this] {
+        setAccessibleName(tr("Copy notice"));
+        refresh();
+    });
 }
 
 QString CopyToast::text() const

@@ -120,17 +120,4 @@ void DetailHeader::setItem(const SecretItem& item, bool inTrash)
     m_delete->setVisible(inTrash);
 }
 
-QString DetailHeader::subtitle() const
-{
-    QStringList parts{m_kind->text()};
-    if (m_environment->isVisibleTo(this)) {
-        parts << m_environment->text();
-    }
-    QString text = parts.join(QStringLiteral(" · "));
-    if (m_trashMark->isVisibleTo(this)) {
-        text += u' ' + m_trashMark->text();
-    }
-    return text;
-}
-
 } // namespace quillvane

@@ -22,9 +22,6 @@ public:
 
     void setItem(const SecretItem& item, bool inTrash);
 
-    QLabel* titleLabel() const { return m_title; }
-    // "API Key · ● Production · In Trash", as read aloud and in tests.
-    QString subtitle() const;
 
 signals:
     void favoriteClicked();

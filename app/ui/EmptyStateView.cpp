@@ -1,6 +1,7 @@
 #include "ui/EmptyStateView.h"
 
 #include "ui/SymbolLabel.h"
+#include "ui/WidgetStyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,7 +11,6 @@ namespace quillvane {
 namespace {
 
 constexpr int symbolSize = 40;
-constexpr int maxTextWidth = 280;
 
 } // namespace
 
@@ -20,27 +20,28 @@ EmptyStateView::EmptyStateView(QWidget* parent)
     , m_title(new QLabel(this))
     , m_description(new QLabel(this))
 {
-    QFont titleFont = font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    // The colour of the list or pane it stands in for.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+
+    m_title->setFont(scaledFont(font(), 1.25, true));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_title->setMaximumWidth(maxTextWidth);
 
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
-    m_description->setMaximumWidth(maxTextWidth);
     m_description->setForegroundRole(QPalette::PlaceholderText);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
+    // Texts span the column (less the margins) and wrap there; a layout
+    // alignment would keep them from growing to their wrapped height.
+    layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(8);
     layout->addStretch(1);
     layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
-    layout->addWidget(m_title, 0, Qt::AlignHCenter);
-    layout->addWidget(m_description, 0, Qt::AlignHCenter);
+    layout->addWidget(m_title);
+    layout->addWidget(m_description);
     layout->addStretch(1);
 }
 

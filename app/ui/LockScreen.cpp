@@ -1,17 +1,19 @@
 #include "ui/LockScreen.h"
 
-#include "models/NamedColor.h"
 #include "platform/ApplicationActivity.h"
 #include "platform/SessionEvents.h"
 #include "services/VaultSession.h"
+#include "ui/Retranslation.h"
 #include "ui/SymbolLabel.h"
+#include "ui/WidgetStyle.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace quillvane {
@@ -22,6 +24,15 @@ constexpr int symbolSize = 56;
 constexpr int buttonMinimumWidth = 200;
 constexpr int errorMaximumWidth = 360;
 
+// The locale's short time without seconds ("14:07", "2:07 PM"), which some
+// locales' short format carries.
+QString hourAndMinute(const QTime& time)
+{
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]s+")));
+    return QLocale().toString(time, format);
+}
+
 } // namespace
 
 LockScreen::LockScreen(VaultSession& session, ApplicationActivity& activity, SessionEvents* sessionEvents,
@@ -30,16 +41,13 @@ LockScreen::LockScreen(VaultSession& session, ApplicationActivity& activity, Ses
     , m_session(session)
     , m_activity(activity)
     , m_lockedSince(new QLabel(this))
-    , m_unlock(new QPushButton(tr("Unlock…"), this))
+    , m_unlock(new QPushButton(this))
     , m_error(new QLabel(this))
 {
     auto* symbol = new SymbolLabel(Symbol::lockFill, symbolSize, this);
 
-    auto* name = new QLabel(tr("Quillvane"), this);
-    QFont nameFont = name->font();
-    nameFont.setPointSizeF(nameFont.pointSizeF() * 1.6);
-    nameFont.setBold(true);
-    name->setFont(nameFont);
+    auto* name = new QLabel(this);
+    name->setFont(scaledFont(name->font(), 1.6, true));
 
     m_lockedSince->setForegroundRole(QPalette::PlaceholderText);
 
@@ -47,18 +55,12 @@ LockScreen::LockScreen(VaultSession& session, ApplicationActivity& activity, Ses
     m_unlock->setMinimumWidth(buttonMinimumWidth);
     m_unlock->setMinimumHeight(m_unlock->sizeHint().height() + 8);
     m_unlock->setDefault(true);
-    m_unlock->setToolTip(tr("Asks for your password"));
-    m_unlock->setAccessibleDescription(tr("Asks for your password"));
 
-    QFont errorFont = m_error->font();
-    errorFont.setPointSizeF(errorFont.pointSizeF() * 0.95);
-    m_error->setFont(errorFont);
+    m_error->setFont(scaledFont(m_error->font(), 0.95));
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setMaximumWidth(errorMaximumWidth);
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, color(NamedColor::red, palette()));
-    m_error->setPalette(red);
+    setTextTone(m_error, NamedColor::red);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(18);
@@ -67,7 +69,12 @@ LockScreen::LockScreen(VaultSession& session, ApplicationActivity& activity, Ses
     layout->addWidget(name, 0, Qt::AlignHCenter);
     layout->addWidget(m_lockedSince, 0, Qt::AlignHCenter);
     layout->addWidget(m_unlock, 0, Qt::AlignHCenter);
-    layout->addWidget(m_error, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by alignment, so the wrapped text gets its height.
+    auto* errorRow = new QHBoxLayout;
+    errorRow->addStretch(1);
+    errorRow->addWidget(m_error, 10);
+    errorRow->addStretch(1);
+    layout->addLayout(errorRow);
     layout->addStretch(1);
     setFocusProxy(m_unlock);
 
@@ -86,7 +93,13 @@ LockScreen::LockScreen(VaultSession& session, ApplicationActivity& activity, Ses
     if (sessionEvents) {
         connect(sessionEvents, &SessionEvents::screenUnlocked, this, &LockScreen::promptIfActive);
     }
-    refresh();
+    retranslate(this, [this, name] {
+        name->setText(tr("Quillvane"));
+        m_unlock->setText(tr("Unlock…"));
+        m_unlock->setToolTip(tr("Asks for your password"));
+        m_unlock->setAccessibleDescription(tr("Asks for your password"));
+        refresh();
+    });
 }
 
 void LockScreen::vaultLocked()
@@ -150,8 +163,7 @@ void LockScreen::unlock()
 void LockScreen::refresh()
 {
     if (const auto& lockedAt = m_session.lockedAt()) {
-        const QDateTime local = QDateTime::fromMSecsSinceEpoch(lockedAt->time_since_epoch().count()).toLocalTime();
-        m_lockedSince->setText(tr("Locked since %1").arg(QLocale().toString(local.time(), QLocale::ShortFormat)));
+        m_lockedSince->setText(tr("Locked since %1").arg(hourAndMinute(localDateTime(*lockedAt).time())));
         m_lockedSince->show();
     } else {
         m_lockedSince->hide();

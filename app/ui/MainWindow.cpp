@@ -10,7 +10,8 @@ MainWindow::MainWindow(QWidget* parent)
     // Qt shows every title followed by the application's display name
     // ("Quillvane"), so a title holds only what comes before it.
     setCentralWidget(new QWidget(this));
-    resize(960, 640);
+    // Room for the three columns at their ideal widths.
+    resize(1120, 720);
 }
 
 void MainWindow::markAsSoftwareTpmTryOut()

@@ -20,7 +20,7 @@ QuickSearchPanel::QuickSearchPanel(QuickSearchModel& model, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_model(model)
 {
-    setWindowTitle(tr("Quick Search"));
+    retranslateUi();
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -29,22 +29,7 @@ QuickSearchPanel::QuickSearchPanel(QuickSearchModel& model, QWidget* parent)
     m_view = new QuickSearchView(m_model, this);
     layout->addWidget(m_view);
 
-    // The item is kept by value: clearing the query replaces the results.
-    m_view->onCopy = [this](const SecretItem& item) {
-        const SecretItem chosen = item;
-        dismiss();
-        if (onCopy) {
-            onCopy(chosen);
-        }
-    };
-    m_view->onOpen = [this](const SecretItem& item) {
-        const SecretItem chosen = item;
-        dismiss();
-        if (onOpen) {
-            onOpen(chosen);
-        }
-    };
-    m_view->onDismiss = [this] { dismiss(); };
+    m_view->closeBeforeActing([this] { dismiss(); }, &onCopy, &onOpen);
 }
 
 QPoint QuickSearchPanel::placement(const QRect& availableGeometry, const QSize& panelSize)
@@ -93,7 +78,14 @@ void QuickSearchPanel::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
         dismiss();
+    } else if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
     }
+}
+
+void QuickSearchPanel::retranslateUi()
+{
+    setWindowTitle(tr("Quick Search"));
 }
 
 void QuickSearchPanel::mousePressEvent(QMouseEvent* event)

@@ -48,6 +48,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void retranslateUi();
+
     QuickSearchModel& m_model;
     QuickSearchView* m_view = nullptr;
 };

@@ -24,26 +24,32 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
-// Secondary text in the caption font; `alpha` dims it further (tertiary).
-QLabel* footerLabel(const QString& text, qreal alpha, QWidget* parent)
+// A label of the footer, in the caption font.
+QLabel* footerLabel(QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setFont(QuickSearchRow::captionFont(label->font()));
-    QPalette colors = label->palette();
-    QColor secondary = color(NamedColor::secondary, colors);
+    return label;
+}
+
+// Draws `label`'s text in the secondary colour of `palette`; `alpha` dims
+// it further (tertiary).
+void setSecondaryTone(QLabel* label, const QPalette& palette, qreal alpha = 1.0)
+{
+    QColor secondary = color(NamedColor::secondary, palette);
     secondary.setAlphaF(float(secondary.alphaF() * alpha));
+    QPalette colors = label->palette();
     colors.setColor(QPalette::WindowText, secondary);
     label->setPalette(colors);
-    return label;
 }
 
 } // namespace
 
-QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent)
+QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent, int width)
     : QWidget(parent)
     , m_model(model)
 {
-    setFixedWidth(fixedWidth);
+    setFixedWidth(width);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -51,16 +57,14 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent)
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(14, 12, 14, 12);
     searchRow->setSpacing(8);
-    auto* magnifier = new QLabel(this);
-    magnifier->setPixmap(symbolIcon(Symbol::magnifyingglass, color(NamedColor::secondary, palette())).pixmap(16, 16));
+    m_magnifier = new QLabel(this);
     m_search = new QLineEdit(this);
     m_search->setFrame(false);
-    m_search->setPlaceholderText(tr("Search secrets"));
     QFont searchFont = m_search->font();
     searchFont.setPointSizeF(searchFont.pointSizeF() * 1.3);
     m_search->setFont(searchFont);
     m_search->installEventFilter(this);
-    searchRow->addWidget(magnifier);
+    searchRow->addWidget(m_magnifier);
     searchRow->addWidget(m_search, 1);
     layout->addLayout(searchRow);
     layout->addWidget(divider(this));
@@ -71,9 +75,6 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent)
     results->setSpacing(0);
     m_empty = new QLabel(m_results);
     m_empty->setContentsMargins(14, 14, 14, 14);
-    QPalette emptyColors = m_empty->palette();
-    emptyColors.setColor(QPalette::WindowText, color(NamedColor::secondary, emptyColors));
-    m_empty->setPalette(emptyColors);
     results->addWidget(m_empty);
     layout->addWidget(m_results);
     layout->addWidget(divider(this));
@@ -81,10 +82,13 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent)
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(14, 8, 14, 8);
     footer->setSpacing(12);
-    footer->addWidget(footerLabel(tr("↩ copy"), 1.0, this));
-    footer->addWidget(footerLabel(tr("Ctrl+↩ open"), 1.0, this));
+    m_copyHint = footerLabel(this);
+    m_openHint = footerLabel(this);
+    m_authHint = footerLabel(this);
+    footer->addWidget(m_copyHint);
+    footer->addWidget(m_openHint);
     footer->addStretch(1);
-    footer->addWidget(footerLabel(tr("Asks for your password on copy"), 0.6, this));
+    footer->addWidget(m_authHint);
     layout->addLayout(footer);
 
     connect(m_search, &QLineEdit::textEdited, &m_model, &QuickSearchModel::setQuery);
@@ -98,7 +102,26 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent)
     connect(&m_model, &QuickSearchModel::resultsChanged, this, &QuickSearchView::showResults);
     connect(&m_model, &QuickSearchModel::selectedIndexChanged, this, &QuickSearchView::showHighlight);
     m_search->setText(m_model.query());
+    retranslateUi();
+    applyTones();
     showResults();
+}
+
+void QuickSearchView::closeBeforeActing(const std::function<void()>& close, const ItemAction* copy,
+                                        const ItemAction* open)
+{
+    const auto closeThen = [close](const ItemAction* act) {
+        return [close, act](const SecretItem& item) {
+            const SecretItem chosen = item;
+            close();
+            if (*act) {
+                (*act)(chosen);
+            }
+        };
+    };
+    onCopy = closeThen(copy);
+    onOpen = closeThen(open);
+    onDismiss = close;
 }
 
 std::vector<QuickSearchRow*> QuickSearchView::visibleRows() const
@@ -110,6 +133,41 @@ std::vector<QuickSearchRow*> QuickSearchView::visibleRows() const
 QString QuickSearchView::emptyText() const
 {
     return m_model.results().empty() ? m_empty->text() : QString();
+}
+
+void QuickSearchView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+        retranslateUi();
+        break;
+    case QEvent::PaletteChange:
+        applyTones();
+        break;
+    default:
+        break;
+    }
+}
+
+void QuickSearchView::retranslateUi()
+{
+    m_search->setPlaceholderText(tr("Search secrets"));
+    m_copyHint->setText(tr("↩ copy"));
+    m_openHint->setText(tr("Ctrl+↩ open"));
+    m_authHint->setText(tr("Asks for your password on copy"));
+    showEmptyText();
+}
+
+void QuickSearchView::applyTones()
+{
+    const QPalette& colors = palette();
+    m_magnifier->setPixmap(
+        symbolIcon(Symbol::magnifyingglass, color(NamedColor::secondary, colors)).pixmap(16, 16));
+    setSecondaryTone(m_empty, colors);
+    setSecondaryTone(m_copyHint, colors);
+    setSecondaryTone(m_openHint, colors);
+    setSecondaryTone(m_authHint, colors, 0.6);
 }
 
 bool QuickSearchView::eventFilter(QObject* watched, QEvent* event)

@@ -20,6 +20,7 @@ SecretFieldRow::SecretFieldRow(ItemDetailModel& model, const QString& label, std
     , m_slot(slot)
 {
     const QString id = QStringLiteral("%1:%2").arg(QString::fromStdString(m_field)).arg(m_slot);
+    setObjectName(QStringLiteral("row:") + id);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -32,11 +33,10 @@ SecretFieldRow::SecretFieldRow(ItemDetailModel& model, const QString& label, std
     // lines sit centred and a multi-line value starts level with its label.
     const int lineHeight = m_reveal->sizeHint().height();
 
-    auto* name = new QLabel(label, this);
-    name->setFixedWidth(SectionCard::labelWidth);
-    name->setMinimumHeight(lineHeight);
-    name->setWordWrap(true);
-    setTextTone(name, NamedColor::secondary);
+    m_name = new QLabel(label, this);
+    m_name->setMinimumHeight(lineHeight);
+    setTextTone(m_name, NamedColor::secondary);
+    setLabelWidth(SectionCard::labelWidth);
 
     m_mask = new QLabel(QStringLiteral("••••••••••••"), this);
     m_mask->setMinimumHeight(lineHeight);
@@ -50,7 +50,7 @@ SecretFieldRow::SecretFieldRow(ItemDetailModel& model, const QString& label, std
     m_countdown->setMinimumHeight(lineHeight);
     setTextTone(m_countdown, NamedColor::secondary);
 
-    layout->addWidget(name, 0, Qt::AlignTop);
+    layout->addWidget(m_name, 0, Qt::AlignTop);
     layout->addWidget(m_mask, 1, Qt::AlignTop);
     layout->addWidget(m_value, 1, Qt::AlignTop);
     layout->addWidget(m_countdown, 0, Qt::AlignTop);
@@ -68,6 +68,21 @@ SecretFieldRow::SecretFieldRow(ItemDetailModel& model, const QString& label, std
     connect(&m_model, &ItemDetailModel::revealCountdownChanged, this, &SecretFieldRow::showCountdown);
     showState();
     showCountdown();
+}
+
+int SecretFieldRow::labelWidthHint() const
+{
+    return m_name->fontMetrics().horizontalAdvance(m_label) + 4;
+}
+
+void SecretFieldRow::setLabelWidth(int width)
+{
+    // A variable name too long for the column is shortened in the middle;
+    // its tooltip tells it whole.
+    m_name->setFixedWidth(width);
+    const QString shown = m_name->fontMetrics().elidedText(m_label, Qt::ElideMiddle, width);
+    m_name->setText(shown);
+    m_name->setToolTip(shown == m_label ? QString() : m_label);
 }
 
 QString SecretFieldRow::shownValue() const
@@ -88,10 +103,26 @@ void SecretFieldRow::showState()
     m_mask->setVisible(!revealed);
     m_value->setVisible(revealed);
     const bool pending = m_model.isRevealPending(m_field, m_slot);
+    if (pending && m_reveal->hasFocus()) {
+        // Disabling would pass the focus on to the copy button: the row
+        // holds it until the reveal is back.
+        setFocus(Qt::OtherFocusReason);
+    }
     m_reveal->setEnabled(!pending);
+    if (!pending && hasFocus()) {
+        m_reveal->setFocus(Qt::OtherFocusReason);
+    }
     m_reveal->setIcon(symbolIcon(pending ? Symbol::hourglass : revealed ? Symbol::eyeSlash : Symbol::eye));
     m_reveal->setToolTip(revealed ? tr("Hide") : tr("Reveal (asks for your password)"));
     m_reveal->setAccessibleName(revealed ? tr("Hide %1").arg(m_label) : tr("Reveal %1").arg(m_label));
+}
+
+void SecretFieldRow::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_model.isRevealPending(m_field, m_slot)) {
+        m_reveal->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SecretFieldRow::showCountdown()

@@ -34,10 +34,18 @@ public:
 
     const std::string& field() const { return m_field; }
     std::int64_t slot() const { return m_slot; }
+    // The label column: the width the label would like, and the one the
+    // pane gives every row of a section, so their values line up.
+    int labelWidthHint() const;
+    void setLabelWidth(int width);
+
     QToolButton* revealButton() const { return m_reveal; }
     QToolButton* copyButton() const { return m_copy; }
     // The revealed text on screen; empty while masked.
     QString shownValue() const;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // The value or its mask, and the reveal button for the state.
@@ -46,6 +54,7 @@ private:
 
     ItemDetailModel& m_model;
     QString m_label;
+    QLabel* m_name = nullptr;
     std::string m_field;
     std::int64_t m_slot = 0;
     QLabel* m_mask = nullptr;

@@ -58,10 +58,11 @@ void SecretTextView::clear()
 
 void SecretTextView::release()
 {
-    // The layout lets go of its share first, so the wipe finds the buffer
+    // The layout lets go of its share first, so the wipe finds the buffers
     // ours alone.
     m_layout.clearLayout();
     m_layout.setText(QString());
+    wipe(m_shown);
     wipe(m_text);
     m_anchor = m_position = 0;
 }
@@ -119,13 +120,20 @@ qreal SecretTextView::layOut(QTextLayout& layout, int width) const
 
 void SecretTextView::relayout()
 {
-    m_layout.setText(m_text);
+    if (m_shown.isEmpty() && m_text.contains(QLatin1Char('\n'))) {
+        // A text layout breaks lines only at the Unicode line separator:
+        // a copy with those (overwritten with the text), one character for
+        // one, so positions in it are positions in the text.
+        m_shown = m_text;
+        m_shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    }
+    m_layout.setText(m_shown.isEmpty() ? m_text : m_shown);
     layOut(m_layout, width());
 }
 
 int SecretTextView::heightForWidth(int width) const
 {
-    QTextLayout probe(m_text);
+    QTextLayout probe(m_layout.text());
     const int height = int(std::ceil(layOut(probe, width)));
     probe.setText(QString());
     return height + padding().top() + padding().bottom();
@@ -133,7 +141,17 @@ int SecretTextView::heightForWidth(int width) const
 
 QSize SecretTextView::sizeHint() const
 {
-    const int width = 200;
+    // As wide as the longest line, within reason; narrower widths wrap.
+    // (Measured on a layout sharing the text, not on a copy of it.)
+    constexpr int widest = 480;
+    QTextLayout probe(m_layout.text());
+    layOut(probe, widest);
+    qreal natural = 0;
+    for (int i = 0; i < probe.lineCount(); ++i) {
+        natural = std::max(natural, probe.lineAt(i).naturalTextWidth());
+    }
+    probe.setText(QString());
+    const int width = std::clamp(int(std::ceil(natural)) + padding().left() + padding().right() + 2, 40, widest);
     return {width, heightForWidth(width)};
 }
 

@@ -9,9 +9,9 @@ namespace quillvane {
 // with the mouse and the keyboard (Ctrl+A, Ctrl+C), optionally drawn in the
 // revealed box (rounded, with a yellow border).
 //
-// It keeps the text in one QString, shared with nothing but its own text
-// layout, and overwrites that buffer whenever the text is replaced or
-// cleared and when the view goes. Nothing else (no label, no accessible
+// It keeps the text in one QString (and, for several lines, one copy laid
+// out), shared with nothing but its own text layout, and overwrites those
+// buffers whenever the text is replaced or cleared and when the view goes. Nothing else (no label, no accessible
 // text) receives a copy; copying a selection is the user's choice.
 class SecretTextView : public QWidget
 {
@@ -61,6 +61,7 @@ private:
     void copySelection() const;
 
     QString m_text;
+    QString m_shown; // m_text with line separators, when it has line feeds
     QTextLayout m_layout;
     bool m_framed = true;
     bool m_struckOut = false;

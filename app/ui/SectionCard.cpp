@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillvane {
 
 namespace {
@@ -42,25 +44,33 @@ SectionCard::SectionCard(const QString& title, QWidget* parent)
 QHBoxLayout* SectionCard::addRow(QLabel* label, QWidget* content)
 {
     auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    row->setSpacing(8);
     label->setFixedWidth(labelWidth);
-    label->setWordWrap(true);
-    setTextTone(label, NamedColor::secondary);
+    // Level with the content's first line: as tall as a one-line control.
+    label->setMinimumHeight(std::min(content->sizeHint().height(), lineHeight()));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(label, 0, Qt::AlignTop);
     row->addWidget(content, 1);
     m_body->addLayout(row);
     return row;
 }
 
+int SectionCard::lineHeight() const
+{
+    return std::max(fontMetrics().height() + 10, 26);
+}
+
 void SectionCard::paintEvent(QPaintEvent*)
 {
-    // The card behind the rows: the base colour, framed by a hairline.
+    // The card behind the rows, framed by a hairline: the base colour on a
+    // light window; on a dark one a step lighter than the window, so text
+    // fields (drawn in the darker base colour) stand out from it.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor border = palette().color(QPalette::Mid);
-    painter.setPen(QPen(border, 1));
-    painter.setBrush(palette().color(QPalette::Base));
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    painter.setPen(QPen(palette().color(dark ? QPalette::Light : QPalette::Mid), 1));
+    painter.setBrush(palette().color(dark ? QPalette::AlternateBase : QPalette::Base));
     painter.drawRoundedRect(card, cornerRadius, cornerRadius);
 }
 

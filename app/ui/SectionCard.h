@@ -26,9 +26,11 @@ public:
     QLabel* titleLabel() const { return m_title; }
 
     // A row of the card: `label` in a column of `labelWidth`, then `content`
-    // stretched, then `trailing` widgets. The label is top-aligned, so it
-    // lines up with the first line of a multi-line value.
+    // stretched; the caller may add trailing widgets to the returned row.
+    // The label lines up with the content's first line.
     QHBoxLayout* addRow(QLabel* label, QWidget* content);
+    // The height of a one-line control (a line edit, a button).
+    int lineHeight() const;
 
     static constexpr int labelWidth = 120;
 

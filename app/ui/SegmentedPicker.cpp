@@ -27,6 +27,7 @@ SegmentedPicker::SegmentedPicker(Choices choices, QWidget* parent)
     }
     row->addStretch(1);
     relabel();
+    connect(m_group, &QButtonGroup::idToggled, this, &SegmentedPicker::tint);
     connect(m_group, &QButtonGroup::idClicked, this, &SegmentedPicker::chosen);
 }
 
@@ -51,8 +52,24 @@ void SegmentedPicker::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         relabel();
+    } else if (event->type() == QEvent::PaletteChange) {
+        tint();
     }
     QWidget::changeEvent(event);
+}
+
+void SegmentedPicker::tint()
+{
+    // The chosen segment in the selection colours, as a segmented control
+    // shows it; the others inherit the theme.
+    for (QAbstractButton* button : m_group->buttons()) {
+        QPalette colors;
+        if (button->isChecked()) {
+            colors.setColor(QPalette::Button, palette().color(QPalette::Highlight));
+            colors.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+        }
+        button->setPalette(colors);
+    }
 }
 
 void SegmentedPicker::relabel()

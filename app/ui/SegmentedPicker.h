@@ -36,6 +36,7 @@ protected:
 
 private:
     void relabel();
+    void tint();
 
     Choices m_choices;
     QButtonGroup* m_group = nullptr;

@@ -1,7 +1,9 @@
 #include "ui/SettingsForm.h"
 
 #include "models/NamedColor.h"
+#include "ui/WidgetStyle.h"
 
+#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,9 +15,7 @@ QLabel* makeCallout(CalloutTone tone, QWidget* parent)
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    QFont callout = label->font();
-    callout.setPointSizeF(callout.pointSizeF() * 0.92);
-    label->setFont(callout);
+    label->setFont(scaledFont(label->font(), 0.92));
     setCalloutTone(label, tone);
     return label;
 }
@@ -37,6 +37,24 @@ void setCalloutTone(QLabel* callout, CalloutTone tone)
         break;
     }
     }
+}
+
+QVBoxLayout* layOutSheet(QDialog* sheet, int width, QLabel* heading)
+{
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setFixedWidth(width);
+    auto* column = new QVBoxLayout(sheet);
+    column->setSpacing(14);
+    column->addWidget(heading);
+    return column;
+}
+
+QLabel* makeSheetTitle(QWidget* parent)
+{
+    auto* title = new QLabel(parent);
+    title->setWordWrap(true);
+    title->setFont(scaledFont(title->font(), 1.2, true));
+    return title;
 }
 
 SettingsGroup::SettingsGroup(QWidget* parent)

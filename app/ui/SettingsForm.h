@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QScrollArea>
 
+class QDialog;
 class QFormLayout;
 class QLabel;
 class QVBoxLayout;
@@ -17,6 +18,12 @@ enum class CalloutTone { secondary, red, orange };
 // so the theme), red and orange are the fixed warning hues.
 QLabel* makeCallout(CalloutTone tone, QWidget* parent);
 void setCalloutTone(QLabel* callout, CalloutTone tone);
+
+// Sets `sheet` up as a sheet over its window (window-modal, `width`
+// wide) and gives the column its rows go in, its heading first.
+QVBoxLayout* layOutSheet(QDialog* sheet, int width, QLabel* heading);
+// The heading of a sheet: larger, bold, word-wrapped.
+QLabel* makeSheetTitle(QWidget* parent);
 
 // One group of a settings section: a box with its header text, laid out as
 // a form (a label on the left, its control on the right) with rows that

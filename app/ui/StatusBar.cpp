@@ -4,7 +4,9 @@
 #include "services/BackupManager.h"
 #include "services/ClipboardService.h"
 #include "shell/AppPreferences.h"
+#include "ui/Retranslation.h"
 #include "ui/SymbolLabel.h"
+#include "ui/WidgetStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,13 +23,6 @@ constexpr int symbolSize = 12;
 // A backup this many days old or older is worth a warning.
 constexpr qint64 backupWarningDays = 7;
 
-QFont captionFont(const QFont& base)
-{
-    QFont font = base;
-    font.setPointSizeF(base.pointSizeF() * 0.9);
-    return font;
-}
-
 } // namespace
 
 StatusBar::StatusBar(AppPreferences& preferences, ClipboardService& clipboard, BackupManager& backup,
@@ -39,7 +34,7 @@ StatusBar::StatusBar(AppPreferences& preferences, ClipboardService& clipboard, B
     , m_idleSeconds(std::move(idleSeconds))
     , m_clock(std::move(clock))
 {
-    setFont(captionFont(font()));
+    setFont(scaledFont(font(), 0.9));
     setForegroundRole(QPalette::PlaceholderText);
     setAttribute(Qt::WA_StyledBackground, false);
 
@@ -50,18 +45,15 @@ StatusBar::StatusBar(AppPreferences& preferences, ClipboardService& clipboard, B
     m_clipboardEntry = addEntry(Symbol::docOnClipboard);
     layout->addStretch(1);
     m_backupEntry = addEntry(Symbol::exclamationmarkTriangle);
-    const QColor orange = color(NamedColor::orange, palette());
-    m_backupEntry.symbol->setColor(orange);
-    QPalette warning = m_backupEntry.label->palette();
-    warning.setColor(QPalette::WindowText, orange);
-    m_backupEntry.label->setPalette(warning);
+    m_backupEntry.symbol->setColor(color(NamedColor::orange, palette()));
+    setTextTone(m_backupEntry.label, NamedColor::orange);
 
     m_ticks.setInterval(1000);
     connect(&m_ticks, &QTimer::timeout, this, &StatusBar::refresh);
     connect(&m_clipboard, &ClipboardService::remainingSecondsChanged, this, &StatusBar::refresh);
     connect(&m_preferences, &AppPreferences::autoLockChanged, this, &StatusBar::refresh);
     connect(&m_backup, &BackupManager::lastBackupAtChanged, this, &StatusBar::refresh);
-    refresh();
+    retranslate(this, [this] { refresh(); });
 }
 
 StatusBar::Entry StatusBar::addEntry(Symbol symbol)

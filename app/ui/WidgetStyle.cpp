@@ -3,32 +3,9 @@
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QToolButton>
 
 namespace quillvane {
-
-namespace {
-
-QDateTime localDateTime(Timestamp time)
-{
-    return QDateTime::fromMSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime();
-}
-
-// The locale's long date pattern without the weekday and with the month
-// abbreviated: "dddd, MMMM d, yyyy" becomes "MMM d, yyyy", Vietnamese
-// "dddd, d MMMM, yyyy" becomes "d MMM, yyyy".
-QString abbreviatedDatePattern(const QLocale& locale)
-{
-    QString pattern = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*"));
-    pattern.remove(weekday);
-    pattern.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return pattern.trimmed();
-}
-
-} // namespace
 
 QFont monospaceFont(const QFont& base)
 {
@@ -64,18 +41,9 @@ QToolButton* iconButton(Symbol symbol, const QString& help, const QString& acces
     return button;
 }
 
-QString abbreviatedDate(Timestamp time)
+QDateTime localDateTime(Timestamp time)
 {
-    const QLocale locale;
-    return locale.toString(localDateTime(time).date(), abbreviatedDatePattern(locale));
-}
-
-QString abbreviatedDateAndTime(Timestamp time)
-{
-    const QLocale locale;
-    const QDateTime local = localDateTime(time);
-    return QStringLiteral("%1, %2").arg(locale.toString(local.date(), abbreviatedDatePattern(locale)),
-                                        locale.toString(local.time(), QLocale::ShortFormat));
+    return QDateTime::fromMSecsSinceEpoch(time.time_since_epoch().count()).toLocalTime();
 }
 
 } // namespace quillvane

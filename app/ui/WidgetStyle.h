@@ -4,6 +4,7 @@
 #include "models/SymbolIcons.h"
 #include "models/Timestamp.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QString>
 
@@ -30,9 +31,7 @@ void setTextTone(QLabel* label, NamedColor tone);
 // name a screen reader says. Reachable with Tab.
 QToolButton* iconButton(Symbol symbol, const QString& help, const QString& accessibleName, QWidget* parent);
 
-// A date as day, abbreviated month and year in the user's language
-// ("Mar 5, 2025"); with the time of day ("Mar 5, 2025, 14:07").
-QString abbreviatedDate(Timestamp time);
-QString abbreviatedDateAndTime(Timestamp time);
+// A stored time on the user's clock, for the date texts of DateTimeText.
+QDateTime localDateTime(Timestamp time);
 
 } // namespace quillvane

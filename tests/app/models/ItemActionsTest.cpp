@@ -20,22 +20,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct ActionsRig : ItemModelsRig
+struct ActionsRig : ItemActionsRig
 {
-    AppNavigationState navigation;
-    ScriptedFileDialogs dialogs;
-    QString plainClipboard; // what the user has copied as plain text
-    ExpiryPolicy policy{ExpiryPolicy::defaults()};
     QTemporaryDir folder;
-    ItemActions actions{vault,
-                        items,
-                        projects,
-                        clipboard,
-                        navigation,
-                        [this] { return policy; },
-                        tasks,
-                        dialogs,
-                        {[this] { return plainClipboard; }, [this](const QString& text) { plainClipboard = text; }}};
 
     QString clipboardText() const { return QString::fromStdString(systemClipboard.content); }
 
@@ -46,19 +33,6 @@ struct ActionsRig : ItemModelsRig
             ids << QString::fromStdString(item.id);
         }
         navigation.setSelectedItemIds(ids);
-    }
-
-    SecretItem codeList(int lines, std::int64_t count, std::map<std::int64_t, Timestamp> used)
-    {
-        std::string codes;
-        for (int i = 1; i <= lines; ++i) {
-            codes += (i > 1 ? "\n" : "") + std::string("code-") + std::to_string(1000 + i);
-        }
-        SecretItem item = create("GitHub", SecretKind::recoveryCodes, {{"codes", codes}});
-        item.setRecoveryCodeCount(count);
-        item.setUsedRecoveryCodes(used);
-        vault.updateMetadata(item, {});
-        return stored(item);
     }
 
     QStringList usedPositions(const SecretItem& item)

@@ -7,6 +7,9 @@
 #include "common/BackgroundTasks.h"
 #include "core/domain/VaultTestSupport.h"
 #include "doubles/FakeSystemClipboard.h"
+#include "doubles/ScriptedFileDialogs.h"
+#include "models/AppNavigationState.h"
+#include "models/ItemActions.h"
 #include "services/ClipboardService.h"
 
 #include <QCoreApplication>
@@ -81,6 +84,40 @@ struct ItemModelsRig
             rows << QString::fromStdString(blob.field) + u':' + QString::number(blob.slot);
         }
         return rows;
+    }
+};
+
+// The item commands over that core, with the navigation state, scripted
+// file choosers and the plain-text clipboard as a string.
+struct ItemActionsRig : ItemModelsRig
+{
+    AppNavigationState navigation;
+    ScriptedFileDialogs dialogs;
+    QString plainClipboard; // what the user has copied as plain text
+    ExpiryPolicy policy{ExpiryPolicy::defaults()};
+    ItemActions actions{vault,
+                        items,
+                        projects,
+                        clipboard,
+                        navigation,
+                        [this] { return policy; },
+                        tasks,
+                        dialogs,
+                        {[this] { return plainClipboard; }, [this](const QString& text) { plainClipboard = text; }}};
+
+    // A code list "GitHub" of `lines` codes (code-1001, code-1002, ...) whose
+    // stored count and used marks are as given.
+    SecretItem codeList(int lines, std::int64_t count, std::map<std::int64_t, Timestamp> used)
+    {
+        std::string codes;
+        for (int i = 1; i <= lines; ++i) {
+            codes += (i > 1 ? "\n" : "") + std::string("code-") + std::to_string(1000 + i);
+        }
+        SecretItem item = create("GitHub", SecretKind::recoveryCodes, {{"codes", codes}});
+        item.setRecoveryCodeCount(count);
+        item.setUsedRecoveryCodes(used);
+        vault.updateMetadata(item, {});
+        return stored(item);
     }
 };
 

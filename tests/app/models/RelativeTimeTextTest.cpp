@@ -31,6 +31,7 @@ private slots:
         QTest::newRow("weeks") << qint64(-15 * 86400) << named << "2 weeks ago";
         QTest::newRow("last week") << qint64(-8 * 86400) << named << "last week";
         QTest::newRow("months ahead") << qint64(65 * 86400) << numeric << "in 2 months";
+        QTest::newRow("just under 90 days") << qint64(90 * 86400 - 5) << numeric << "in 3 months";
         QTest::newRow("next year") << qint64(400 * 86400) << named << "next year";
         QTest::newRow("years") << qint64(-800 * 86400) << numeric << "2 years ago";
     }

@@ -165,6 +165,26 @@ private slots:
         QCOMPARE(rig.systemClipboard.content, std::string("theirs"));
     }
 
+    // Unlocking right after a lock: the end of the old session runs first,
+    // so it never withdraws the new attempt's prompt.
+    void unlockRightAfterALockPromptsAfresh()
+    {
+        SessionRig rig;
+        rig.unlockAnswering(Answer::confirm);
+        QSignalSpy finished(&rig.session, &VaultSession::unlockFinished);
+
+        rig.session.lock();
+        rig.session.unlock();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sealer->promptsShown(), 2, 5000);
+        QCOMPARE(rig.sealer->sessionsEnded(), 1);
+        QVERIFY(rig.sealer->answer(Answer::confirm));
+        QVERIFY(finished.wait(5000));
+
+        QVERIFY(!rig.session.isLocked());
+        QCOMPARE(rig.sealer->sessionsEnded(), 1);
+        QCOMPARE(rig.unlockHooksRun, 2);
+    }
+
     void lockWhileLockedDoesNothing()
     {
         SessionRig rig;

@@ -1,16 +1,52 @@
+#include "data/AppDatabase.h"
+#include "models/QuickSearchModel.h"
+#include "shell/AppLanguage.h"
 #include "shell/AppLocale.h"
 #include "shell/AppTranslator.h"
 #include "shell/StartupAlert.h"
+#include "ui/AppTrayIcon.h"
+#include "ui/QuickSearchPanel.h"
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace quillvane;
 
-// The language in effect, from the user defaults and the system locale, and
-// the texts that follow from it.
+namespace {
+
+// The Cancel button of a new dialog button box, without its mnemonic.
+QString cancelButtonText(const QDialogButtonBox& box)
+{
+    return box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+}
+
+// The commands of a text field's context menu, without their shortcuts.
+QStringList contextMenuTexts()
+{
+    QLineEdit field(QStringLiteral("text"));
+    const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+// The language in effect, from the user defaults and the system locale, the
+// texts that follow from it, and switching while the application runs.
 class LanguageTest : public QObject
 {
     Q_OBJECT
@@ -97,6 +133,61 @@ private slots:
         QCOMPARE(StartupAlert::forFailure({}).quitButtonText, QStringLiteral("Quit"));
     }
 
+    // Choosing a language stores it and retranslates what is open at once:
+    // the tray's menu and a window.
+    void switchingRetranslatesOpenWindowsAndTheTrayMenu()
+    {
+        QTemporaryDir directory;
+        QSettings defaults(directory.filePath(QStringLiteral("quillvane.conf")), QSettings::IniFormat);
+        AppLanguage language(defaults);
+        language.switchTo(AppLocale::en);
+        AppTrayIcon tray;
+        QuickSearchModel model(ItemRepository(AppDatabase::inMemory().dbQueue()), QuickSearchModel::panelLimit);
+        QuickSearchPanel window(model);
+        window.show();
+        const auto texts = [&tray, &window] {
+            QStringList shown;
+            for (const QAction* action : tray.menu()->actions()) {
+                if (!action->isSeparator()) {
+                    shown << action->text();
+                }
+            }
+            return shown << window.windowTitle();
+        };
+        const QStringList english{"Show Quillvane", "Unlock…", "Settings…", "Quit Quillvane", "Quick Search"};
+        QCOMPARE(texts(), english);
+
+        QSignalSpy changed(&language, &AppLanguage::changed);
+        language.switchTo(AppLocale::vi);
+        QCOMPARE(texts(), (QStringList{"Hiện Quillvane", "Mở khóa…", "Cài đặt…", "Thoát Quillvane", "Tìm nhanh"}));
+        QCOMPARE(defaults.value(QLatin1String(languagePreferenceKey)).toString(), QStringLiteral("vi"));
+        QCOMPARE(QLocale().name().left(2), QStringLiteral("vi"));
+        QCOMPARE(language.current(), AppLocale::vi);
+        QCOMPARE(changed.size(), 1);
+
+        language.switchTo(AppLocale::vi);
+        QCOMPARE(changed.size(), 1);
+        language.switchTo(AppLocale::en);
+        QCOMPARE(texts(), english);
+        QCOMPARE(defaults.value(QLatin1String(languagePreferenceKey)).toString(), QStringLiteral("en"));
+    }
+
+    // Qt's own texts come from our catalogue of Qt's contexts, also in a
+    // dialog that is already open.
+    void qtTextsFollowTheLanguage()
+    {
+        AppTranslator translator;
+        QVERIFY(translator.apply(AppLocale::vi));
+        QDialogButtonBox openBox(QDialogButtonBox::Cancel);
+        QCOMPARE(cancelButtonText(openBox), QStringLiteral("Hủy"));
+        QVERIFY2(contextMenuTexts().contains(QStringLiteral("&Sao chép")), qPrintable(contextMenuTexts().join(',')));
+
+        translator.apply(AppLocale::en);
+        QCOMPARE(cancelButtonText(QDialogButtonBox(QDialogButtonBox::Cancel)), QStringLiteral("Cancel"));
+        QCOMPARE(cancelButtonText(openBox), QStringLiteral("Cancel"));
+        QVERIFY2(contextMenuTexts().contains(QStringLiteral("&Copy")), qPrintable(contextMenuTexts().join(',')));
+    }
+
     void destroyingTheTranslatorRemovesItsTexts()
     {
         {
@@ -107,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LanguageTest)
+QTEST_MAIN(LanguageTest)
 #include "LanguageTest.moc"

@@ -28,6 +28,7 @@ namespace {
 
 // What stands between the launch and a usable vault key.
 enum class KeySetup {
+    usable,             // a TPM and a keyring that work
     noTpm,              // nothing at the kernel's TPM device
     silentTpm,          // a configured TPM where nothing answers
     foreignBlob,        // the keychain holds the key of another TPM
@@ -206,14 +207,16 @@ private slots:
         expectAlertAndNoWindow(services, failure);
     }
 
-    void aDatabaseFailureWinsOverAKeyFailure_data()
+    void aDatabaseFailureStopsBeforeTheKeyStep_data()
     {
         QTest::addColumn<KeySetup>("setup");
+        QTest::newRow("a usable TPM") << KeySetup::usable;
         QTest::newRow("no TPM") << KeySetup::noTpm;
         QTest::newRow("a key blob from another TPM") << KeySetup::foreignBlob;
+        QTest::newRow("a keyring that stays locked") << KeySetup::unreadableKeychain;
     }
 
-    void aDatabaseFailureWinsOverAKeyFailure()
+    void aDatabaseFailureStopsBeforeTheKeyStep()
     {
         QFETCH(KeySetup, setup);
         const std::optional<TpmDevice> device = prepare(setup);
@@ -229,6 +232,11 @@ private slots:
         const QString failure = *services.startupFailure();
         QVERIFY2(failure.startsWith(QStringLiteral("Can't open the vault database at %1: ").arg(path)),
                  qPrintable(failure));
+        // Nothing of the key step ran: no keychain read or write, no TPM key.
+        QCOMPARE(m_keychain->reads, 0);
+        QCOMPARE(m_keychain->writes, 0);
+        QVERIFY(!services.tpmSealer());
+        expectAlertAndNoWindow(services, failure);
     }
 
     // The whole launch as main() runs it, with the database at its real
@@ -362,6 +370,8 @@ private:
     std::optional<TpmDevice> prepare(KeySetup setup)
     {
         switch (setup) {
+        case KeySetup::usable:
+            return m_tpm->device();
         case KeySetup::noTpm:
             if (!m_machineHasNoTpm) {
                 return std::nullopt;

@@ -1,3 +1,4 @@
+#include "doubles/FakeDesktopColorScheme.h"
 #include "shell/ThemePreference.h"
 #include "ui/AppTheme.h"
 
@@ -160,6 +161,37 @@ private slots:
         QVERIFY(!QCoreApplication::testAttribute(Qt::AA_SetPalette));
         QCOMPARE(QApplication::palette(), platformPalette);
         QCOMPARE(windowColor(QPalette::Active, QPalette::Window), platformPalette.color(QPalette::Window));
+    }
+
+    // System follows the desktop's dark style as it changes (Qt 6.4 reads
+    // none); light and dark stay as chosen whatever the desktop says.
+    void systemFollowsTheDesktopsDarkStyle()
+    {
+        QApplication::setStyle(QStringLiteral("Windows"));
+        const QPalette platformPalette = QApplication::palette();
+        testing::FakeDesktopColorScheme desktop;
+        AppTheme theme(&desktop);
+        const auto window = [] { return QApplication::palette().color(QPalette::Window); };
+        const QColor dark = AppTheme::darkPalette().color(QPalette::Window);
+        const QColor light = AppTheme::lightPalette().color(QPalette::Window);
+
+        theme.apply(ThemePreference::system);
+        QCOMPARE(window(), platformPalette.color(QPalette::Window));
+        desktop.setScheme(DesktopColorScheme::Scheme::dark);
+        QCOMPARE(window(), dark);
+        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        desktop.setScheme(DesktopColorScheme::Scheme::light);
+        QCOMPARE(window(), platformPalette.color(QPalette::Window));
+        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+
+        theme.apply(ThemePreference::light);
+        desktop.setScheme(DesktopColorScheme::Scheme::dark);
+        QCOMPARE(window(), light);
+        theme.apply(ThemePreference::system);
+        QCOMPARE(window(), dark);
+        theme.apply(ThemePreference::dark);
+        desktop.setScheme(DesktopColorScheme::Scheme::noPreference);
+        QCOMPARE(window(), dark);
     }
 };
 
