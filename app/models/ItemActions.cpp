@@ -336,6 +336,13 @@ void ItemActions::copyMetadata(const QString& value)
     }
 }
 
+void ItemActions::copyText(SecretBytes value)
+{
+    if (!value.isEmpty()) {
+        m_clipboard.copy(std::move(value));
+    }
+}
+
 void ItemActions::copyUsernameOfSelection()
 {
     if (const std::optional<SecretItem> item = selectedItem(); item && item->username) {

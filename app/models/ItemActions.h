@@ -120,6 +120,9 @@ public:
     void copyRecoveryCode(const SecretItem& item, std::optional<std::int64_t> index = std::nullopt);
     // Plain text: no secret mark, no countdown. Empty text copies nothing.
     void copyMetadata(const QString& value);
+    // Secret text the user already sees (a selection in a revealed value):
+    // onto the clipboard marked secret and cleared like any copied value.
+    void copyText(SecretBytes value);
     void copyUsernameOfSelection();
     void copyURLOfSelection();
     // Copies whose reveal is still running are dropped when it returns

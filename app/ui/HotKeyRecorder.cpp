@@ -4,6 +4,7 @@
 #include "models/SymbolIcons.h"
 #include "services/HotKeyKeyTable.h"
 #include "services/HotKeyManager.h"
+#include "ui/Retranslation.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ HotKeyRecorder::HotKeyRecorder(HotKeyManager& manager, QWidget* parent)
     setTextColor(m_native, color(NamedColor::secondary, palette()));
     m_button = new QPushButton(this);
     m_button->setMinimumWidth(minimumButtonWidth);
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel = new QPushButton(this);
     row->addWidget(m_native);
     row->addWidget(m_button);
     row->addWidget(m_cancel);
@@ -72,9 +73,7 @@ HotKeyRecorder::HotKeyRecorder(HotKeyManager& manager, QWidget* parent)
     warningRow->setSpacing(4);
     auto* icon = new QLabel(m_warning);
     icon->setPixmap(symbolIcon(Symbol::exclamationmarkTriangle, color(NamedColor::orange)).pixmap(14, 14));
-    auto* text =
-        new QLabel(tr("Another app already uses this shortcut, so it does nothing here. Choose a different one."),
-                   m_warning);
+    auto* text = new QLabel(m_warning);
     text->setWordWrap(true);
     QFont callout = text->font();
     callout.setPointSizeF(callout.pointSizeF() * 0.92);
@@ -84,7 +83,7 @@ HotKeyRecorder::HotKeyRecorder(HotKeyManager& manager, QWidget* parent)
     warningRow->addWidget(text, 1);
     column->addWidget(m_warning);
 
-    m_advice = new QLabel(HotKeyManager::customShortcutAdvice(), this);
+    m_advice = new QLabel(this);
     m_advice->setWordWrap(true);
     m_advice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_advice);
@@ -100,7 +99,12 @@ HotKeyRecorder::HotKeyRecorder(HotKeyManager& manager, QWidget* parent)
     connect(&m_manager, &HotKeyManager::hotKeyChanged, this, &HotKeyRecorder::refresh);
     connect(&m_manager, &HotKeyManager::registrationFailedChanged, this, &HotKeyRecorder::refresh);
     connect(&m_manager, &HotKeyManager::shortcutsAvailableChanged, this, &HotKeyRecorder::refresh);
-    refresh();
+    retranslate(this, [this, text] {
+        m_cancel->setText(tr("Cancel"));
+        text->setText(tr("Another app already uses this shortcut, so it does nothing here. Choose a different one."));
+        m_advice->setText(HotKeyManager::customShortcutAdvice());
+        refresh();
+    });
 }
 
 HotKeyRecorder::~HotKeyRecorder()

@@ -215,6 +215,11 @@ void ItemDetailView::rebuild()
         old->deleteLater();
     }
     m_scroll->setWidget(content);
+    // A selection copied out of a revealed value is a secret too: it goes
+    // through the clipboard service, marked and cleared like any copy.
+    for (auto* text : content->findChildren<SecretTextView*>()) {
+        text->setCopyHandler([this](SecretBytes value) { m_actions.copyText(std::move(value)); });
+    }
     m_pages->setCurrentIndex(1);
     setUpdatesEnabled(true);
 

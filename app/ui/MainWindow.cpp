@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "ui/Retranslation.h"
+
 #include <QCloseEvent>
 
 namespace quillvane {
@@ -16,7 +18,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::markAsSoftwareTpmTryOut()
 {
-    setWindowTitle(tr("try-out: software TPM"));
+    retranslate(this, [this] { setWindowTitle(tr("try-out: software TPM")); });
 }
 
 void MainWindow::present()

@@ -249,7 +249,7 @@ void SecretTextView::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     QAction* copy = menu.addAction(tr("Copy"), this, &SecretTextView::copySelection);
-    copy->setEnabled(m_anchor != m_position);
+    copy->setEnabled(m_copyHandler && m_anchor != m_position);
     menu.addAction(tr("Select All"), this, &SecretTextView::selectAll);
     menu.exec(event->globalPos());
 }
@@ -272,9 +272,13 @@ void SecretTextView::selectAll()
 
 void SecretTextView::copySelection() const
 {
-    if (m_anchor != m_position) {
-        QGuiApplication::clipboard()->setText(selectedText());
+    if (!m_copyHandler || m_anchor == m_position) {
+        return;
     }
+    QString selected = selectedText();
+    SecretBytes bytes = toSecretBytes(selected);
+    wipe(selected);
+    m_copyHandler(std::move(bytes));
 }
 
 } // namespace quillvane

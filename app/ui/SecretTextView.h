@@ -3,6 +3,10 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include "models/SecretBytes.h"
+
+#include <functional>
+
 namespace quillvane {
 
 // A revealed secret value: monospaced, wrapped to the width, selectable
@@ -11,8 +15,11 @@ namespace quillvane {
 //
 // It keeps the text in one QString (and, for several lines, one copy laid
 // out), shared with nothing but its own text layout, and overwrites those
-// buffers whenever the text is replaced or cleared and when the view goes. Nothing else (no label, no accessible
-// text) receives a copy; copying a selection is the user's choice.
+// buffers whenever the text is replaced or cleared and when the view goes.
+// Nothing else (no label, no accessible text) receives a copy. Copying a
+// selection goes only through the copy handler (the clipboard service,
+// which marks the copy secret and clears it again); without one there is
+// no copying.
 class SecretTextView : public QWidget
 {
     Q_OBJECT
@@ -33,6 +40,9 @@ public:
     void setStruckOut(bool struckOut);
 
     QString selectedText() const;
+
+    // Where a copied selection goes; unset, Copy is unavailable.
+    void setCopyHandler(std::function<void(SecretBytes)> handler) { m_copyHandler = std::move(handler); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -67,6 +77,7 @@ private:
     bool m_struckOut = false;
     int m_anchor = 0;   // selection start, a text position
     int m_position = 0; // selection end
+    std::function<void(SecretBytes)> m_copyHandler;
 };
 
 } // namespace quillvane

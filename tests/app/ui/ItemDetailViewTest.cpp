@@ -182,6 +182,19 @@ private slots:
         QCOMPARE(reveal->accessibleName(), QStringLiteral("Hide Password"));
         QCOMPARE(QApplication::focusWidget(), reveal);
 
+        // Ctrl+C on the revealed value: a secret copy, marked and counting
+        // down, never plain text.
+        auto* value = row->findChild<SecretTextView*>();
+        QVERIFY(value);
+        value->setFocus();
+        QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(value, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(rig.systemClipboard.content, secret);
+        QVERIFY(rig.systemClipboard.markedSecret);
+        QVERIFY(rig.clipboard.isCountingDown());
+        QVERIFY(rig.plainClipboard.isEmpty());
+
+        reveal->setFocus();
         reveal->click();
         rig.settle();
         QVERIFY(!rig.model.isRevealed("password", 0));
