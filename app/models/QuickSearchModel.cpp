@@ -3,6 +3,8 @@
 #include "common/AssignIfChanged.h"
 #include "domain/QuickSearchRanker.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <exception>
 
@@ -44,7 +46,11 @@ void QuickSearchModel::search()
     } catch (const std::exception&) {
         // An unreadable vault shows no matches rather than an error here.
     }
-    std::vector<SecretItem> ranked = QuickSearchRanker::rank(std::move(items), query, std::size_t(m_limit));
+    // Ties in the order of the interface language (the default locale the
+    // language switch sets), never the process locale.
+    const TitleCollator titles(QLocale().bcp47Name().toStdString());
+    std::vector<SecretItem> ranked =
+        QuickSearchRanker::rank(std::move(items), query, std::size_t(m_limit), titles);
     assignIfChanged(m_results, std::move(ranked), this, &QuickSearchModel::resultsChanged);
     setSelectedIndex(0);
 }
