@@ -8,6 +8,8 @@ target_compile_options(quillvane_flags INTERFACE
   $<$<BOOL:${QUILLVANE_WARNINGS_AS_ERRORS}>:-Werror>
   -fstack-protector-strong
 )
-target_compile_definitions(quillvane_flags INTERFACE
-  $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>
-)
+# Not with the sanitizers (cmake/Sanitizers.cmake), which check the same
+# calls themselves.
+if(NOT QUILLVANE_SANITIZERS)
+  target_compile_definitions(quillvane_flags INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+endif()

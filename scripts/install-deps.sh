@@ -17,6 +17,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth xclip xdotool
   python3 python3-cryptography python3-dbusmock
+  # fuzzing (libFuzzer is clang's) and readable sanitizer stack traces
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -23,7 +23,9 @@ bool runsUnderXWayland()
 std::unique_ptr<XcbIdleTimeSource> XcbIdleTimeSource::forApplication()
 {
     xcb_connection_t* connection = nullptr;
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+    // qGuiApp would be an invalid downcast in a QCoreApplication (tests).
+    auto* guiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (auto* x11 = guiApp ? guiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
         if (!runsUnderXWayland()) {
             connection = x11->connection();
         }

@@ -10,6 +10,7 @@
 #include "domain/BackupPayloadError.h"
 #include "domain/CancellationFlag.h"
 #include "domain/SecretVault.h"
+#include "models/SecretBlob.h"
 #include "models/StrictInteger.h"
 #include "platform/FileDialogs.h"
 
@@ -363,7 +364,21 @@ QString BackupManager::describe(const std::exception& error)
         }
     }
     if (const auto* payload = dynamic_cast<const BackupPayloadError*>(&error)) {
-        return tr("The backup's contents could not be read (%1).").arg(QString::fromStdString(payload->where()));
+        const QString where = QString::fromStdString(payload->where());
+        const QString earlier = QString::fromStdString(payload->earlier());
+        switch (payload->problem()) {
+        case BackupPayloadError::Problem::unreadable:
+            break;
+        case BackupPayloadError::Problem::repeatedItem:
+            return tr("The backup holds two items with one id (%1 and %2).").arg(earlier, where);
+        case BackupPayloadError::Problem::slotOutOfRange:
+            return tr("The backup's value at %1 is in a history slot that does not exist (only 0 to %2).")
+                .arg(where)
+                .arg(SecretBlob::historyLimit);
+        case BackupPayloadError::Problem::repeatedSlot:
+            return tr("The backup holds two values for one field and slot (%1 and %2).").arg(earlier, where);
+        }
+        return tr("The backup's contents could not be read (%1).").arg(where);
     }
     return QString::fromUtf8(error.what());
 }

@@ -3,8 +3,10 @@
 #include "domain/BackupPayloadError.h"
 #include "domain/SecretBase64.h"
 #include "domain/SecureJson.h"
+#include "models/SecretBlob.h"
 
 #include <climits>
+#include <map>
 #include <utility>
 
 namespace quillvane {
@@ -316,9 +318,7 @@ SecretBytes BackupPayload::encode() const
 
 BackupPayload BackupPayload::decode(std::span<const std::uint8_t> json)
 {
-    // Without exceptions: the parser's messages quote the text around the
-    // error, which may be a secret.
-    const Json root = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
+    const Json root = parseSecureJson(json);
     if (root.is_discarded())
         throw BackupPayloadError("not JSON");
     const Reader in(root, "");
@@ -333,7 +333,31 @@ BackupPayload BackupPayload::decode(std::span<const std::uint8_t> json)
     payload.items.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         payload.items.push_back(decodePayloadItem(Reader(items[i], indexed(key::items, i))));
+    payload.validate();
     return payload;
+}
+
+void BackupPayload::validate() const
+{
+    std::map<std::string_view, std::size_t> itemIds;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string itemPlace = indexed(key::items, i);
+        const auto [firstItem, newItem] = itemIds.emplace(items[i].item.id, i);
+        if (!newItem)
+            throw BackupPayloadError(itemPlace + ".item.id", BackupPayloadError::Problem::repeatedItem,
+                                     indexed(key::items, firstItem->second) + ".item.id");
+        std::map<std::pair<std::string_view, std::int64_t>, std::size_t> slots;
+        const std::vector<Secret>& values = items[i].secrets;
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            const std::string place = indexed(itemPlace + "." + key::secrets, j);
+            if (values[j].slot < 0 || values[j].slot > SecretBlob::historyLimit)
+                throw BackupPayloadError(place + "." + key::slot, BackupPayloadError::Problem::slotOutOfRange);
+            const auto [first, isNew] = slots.emplace(std::pair{std::string_view(values[j].field), values[j].slot}, j);
+            if (!isNew)
+                throw BackupPayloadError(place, BackupPayloadError::Problem::repeatedSlot,
+                                         indexed(itemPlace + "." + key::secrets, first->second));
+        }
+    }
 }
 
 } // namespace quillvane

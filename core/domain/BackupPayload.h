@@ -50,8 +50,15 @@ struct BackupPayload
     // wiping memory.
     SecretBytes encode() const;
     // Throws BackupPayloadError for anything but the form encode writes
-    // (unknown keys are ignored). Parses in wiping memory as well.
+    // (unknown keys are ignored) and for what validate() refuses. Parses in
+    // wiping memory as well.
     static BackupPayload decode(std::span<const std::uint8_t> json);
+
+    // Throws BackupPayloadError for what no vault can hold, rather than
+    // letting an import keep the first of two copies or store a value
+    // nothing can reach: two items with one id, a value outside slots
+    // 0...SecretBlob::historyLimit, two values for one field and slot.
+    void validate() const;
 };
 
 } // namespace quillvane

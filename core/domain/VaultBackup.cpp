@@ -193,6 +193,8 @@ ImportSummary VaultBackup::importBackup(std::span<const std::uint8_t> file, std:
 ImportSummary VaultBackup::restore(const BackupPayload& payload, BackupMode mode, SecretVault& vault,
                                    const BackupControl& control)
 {
+    // A payload built in code meets the decoder's rules too.
+    payload.validate();
     // Seal everything, skipped items too, before the database is touched: a
     // sealing failure or a cancellation then changes nothing, and no prompt
     // or slow key work happens inside the transaction.

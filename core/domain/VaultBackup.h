@@ -71,7 +71,8 @@ public:
     // The steps beneath, which let errors pass unwrapped.
     // Every project and item with its tags and opened values, items by title.
     static BackupPayload snapshot(SecretVault& vault, const BackupControl& control = {});
-    // Seals every value first, then writes everything in one transaction.
+    // Refuses what BackupPayload::validate() refuses, seals every value,
+    // then writes everything in one transaction.
     static ImportSummary restore(const BackupPayload& payload, BackupMode mode, SecretVault& vault,
                                  const BackupControl& control = {});
 };

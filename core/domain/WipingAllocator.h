@@ -1,19 +1,21 @@
 #pragma once
 
-#include <openssl/crypto.h>
+#include "models/SecretMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace quillvane {
 
-// An allocator that overwrites every block (OPENSSL_cleanse, which the
-// optimiser cannot drop) before handing it back. Containers that hold
-// plaintext use it, so the copies a growing string or a JSON tree leaves
-// behind when it reallocates are wiped as well, not only the final buffer.
+// An allocator over secret memory (models/SecretMemory.h: locked into RAM,
+// left out of core dumps), which wipes every block before reusing it.
+// Containers that hold plaintext use it, so the copies a growing string or a
+// JSON tree leaves behind when it reallocates are wiped as well, not only
+// the final buffer.
 template <typename T>
 struct WipingAllocator
 {
@@ -25,12 +27,14 @@ struct WipingAllocator
     {
     }
 
-    T* allocate(std::size_t count) { return std::allocator<T>().allocate(count); }
-    void deallocate(T* block, std::size_t count) noexcept
+    T* allocate(std::size_t count)
     {
-        OPENSSL_cleanse(block, count * sizeof(T));
-        std::allocator<T>().deallocate(block, count);
+        static_assert(alignof(T) <= secret_memory::alignment);
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(secret_memory::allocate(count * sizeof(T)));
     }
+    void deallocate(T* block, std::size_t count) noexcept { secret_memory::deallocate(block, count * sizeof(T)); }
 
     template <typename U>
     bool operator==(const WipingAllocator<U>&) const noexcept

@@ -1,6 +1,6 @@
 #include "models/SecretBytes.h"
 
-#include <openssl/crypto.h>
+#include "models/SecretMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +13,7 @@ SecretBytes::SecretBytes(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty())
         return;
-    m_bytes = new std::uint8_t[bytes.size()];
+    m_bytes = static_cast<std::uint8_t*>(secret_memory::allocate(bytes.size()));
     m_size = bytes.size();
     std::memcpy(m_bytes, bytes.data(), bytes.size());
 }
@@ -28,8 +28,9 @@ SecretBytes SecretBytes::zeroed(std::size_t count)
     SecretBytes result;
     if (count == 0)
         return result;
-    result.m_bytes = new std::uint8_t[count]();
+    result.m_bytes = static_cast<std::uint8_t*>(secret_memory::allocate(count));
     result.m_size = count;
+    std::memset(result.m_bytes, 0, count);
     return result;
 }
 
@@ -56,10 +57,7 @@ SecretBytes::~SecretBytes()
 
 void SecretBytes::release() noexcept
 {
-    if (m_bytes) {
-        OPENSSL_cleanse(m_bytes, m_size);
-        delete[] m_bytes;
-    }
+    secret_memory::deallocate(m_bytes, m_size); // wipes
     m_bytes = nullptr;
     m_size = 0;
 }

@@ -10,10 +10,11 @@
 
 namespace quillvane {
 
-// Owns plaintext secret bytes in an allocation of exactly their size. The
+// Owns plaintext secret bytes in secret memory (SecretMemory.h: locked into
+// RAM, left out of core dumps), in an allocation of exactly their size. The
 // bytes are wiped (OPENSSL_cleanse, which the optimiser cannot drop) before
-// the memory goes back to the allocator. Move-only: a copy would be a second
-// plaintext nobody remembers to wipe.
+// the memory is reused. Move-only: a copy would be a second plaintext nobody
+// remembers to wipe.
 class SecretBytes
 {
 public:

@@ -3,6 +3,7 @@
 #include "common/BackgroundTasks.h"
 #include "core/domain/VaultTestSupport.h"
 #include "doubles/ScriptedFileDialogs.h"
+#include "domain/BackupPayloadError.h"
 
 #include <QDir>
 #include <QFile>
@@ -528,6 +529,42 @@ private slots:
         QVERIFY(dumpTables(h.fixture.database) == tables);
         QCOMPARE(manager.lastError(), QString());
         QCOMPARE(manager.lastMessage(), exported);
+    }
+
+    void payloadProblemsNameTheirPlaces_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("expected");
+        using Problem = BackupPayloadError::Problem;
+        QTest::newRow("unreadable")
+            << int(Problem::unreadable) << "items[3].item.kind" << QString()
+            << QStringLiteral("The backup's contents could not be read (items[3].item.kind).");
+        QTest::newRow("repeated item")
+            << int(Problem::repeatedItem) << "items[4].item.id" << "items[1].item.id"
+            << QStringLiteral("The backup holds two items with one id (items[1].item.id and items[4].item.id).");
+        QTest::newRow("slot out of range")
+            << int(Problem::slotOutOfRange) << "items[0].secrets[2].slot" << QString()
+            << QStringLiteral("The backup's value at items[0].secrets[2].slot is in a history slot that does "
+                              "not exist (only 0 to 5).");
+        QTest::newRow("repeated slot")
+            << int(Problem::repeatedSlot) << "items[0].secrets[2]" << "items[0].secrets[0]"
+            << QStringLiteral("The backup holds two values for one field and slot (items[0].secrets[0] and "
+                              "items[0].secrets[2]).");
+    }
+
+    void payloadProblemsNameTheirPlaces()
+    {
+        QFETCH(int, problem);
+        QFETCH(QString, where);
+        QFETCH(QString, earlier);
+        QFETCH(QString, expected);
+        const BackupPayloadError error(where.toStdString(), BackupPayloadError::Problem(problem),
+                                       earlier.toStdString());
+        QCOMPARE(BackupManager::describe(error), expected);
+        // The core's own message says the same in English.
+        QCOMPARE(QString::fromUtf8(error.what()), expected);
     }
 
     void pickingSomethingElseSaysSo()

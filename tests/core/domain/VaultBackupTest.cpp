@@ -332,6 +332,20 @@ TEST_F(VaultBackupLocalOnly, MergeKeepsLocalItems)
     EXPECT_EQ(settings.get("notified." + localId + ".1700000000.0"), "1");
 }
 
+TEST_F(VaultBackupTest, RestoreRefusesAPayloadNoVaultCanHoldBeforeSealingAnything)
+{
+    BackupPayload payload = VaultBackup::snapshot(source.vault);
+    payload.items.push_back(std::move(payload.items.front()));
+    payload.items.front() = {};
+    payload.items.front().item.id = payload.items.back().item.id;
+    const auto before = dumpTables(target.database);
+    target.sealer->resetCounts();
+
+    EXPECT_THROW(VaultBackup::restore(payload, BackupMode::merge, target.vault), BackupPayloadError);
+    EXPECT_EQ(target.sealer->seals, 0);
+    EXPECT_EQ(dumpTables(target.database), before);
+}
+
 TEST_F(VaultBackupTest, ProjectsAreMatchedByNameIgnoringCaseAndKeepTheirItems)
 {
     ProjectRepository targetProjects(target.database.dbQueue());
@@ -458,6 +472,10 @@ std::string messageOf(const std::exception_ptr& error)
     }
 }
 
+// A secret field the target's database refuses to store (a trigger), so an
+// import can fail on its very last write.
+constexpr const char* refusedField = "refused by the database";
+
 TEST_P(VaultBackupFailingImport, LeavesTheVaultByteForByteAsItWas)
 {
     // The target already holds a copy, edited before the backup was taken,
@@ -466,6 +484,10 @@ TEST_P(VaultBackupFailingImport, LeavesTheVaultByteForByteAsItWas)
     target.database.dbQueue()->write(
         [](Connection& db) { db.execute("UPDATE items SET updated_at = '2000-01-01 00:00:00.000'"); });
     SettingsRepository(target.database.dbQueue()).set("notified.GONE.1.0", "1");
+    target.database.dbQueue()->write([](Connection& db) {
+        db.execute(std::string("CREATE TRIGGER refuse BEFORE INSERT ON secret_blobs WHEN NEW.field = '") + refusedField
+                   + "' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    });
     const auto before = dumpTables(target.database);
 
     for (const BackupMode mode : {BackupMode::replace, BackupMode::merge}) {
@@ -486,6 +508,30 @@ std::vector<std::uint8_t> goodFile(SecretVault& source)
 {
     const BackupPayload payload = VaultBackup::snapshot(source);
     return quickBackupFile(payload.encode(), passphrase, std::int64_t(payload.items.size()));
+}
+
+// A file of `payload`, written without the checks an import makes; the
+// target's sealer then fails the test if anything is sealed.
+std::vector<std::uint8_t> refusedBeforeSealing(const BackupPayload& payload, CountingSealer& targetSealer)
+{
+    targetSealer.failSealAt = 1;
+    return quickBackupFile(payload.encode(), passphrase);
+}
+
+// Refused before anything was sealed, naming the place and never a value.
+void expectPayloadError(const BackupImportError& error, BackupPayloadError::Problem problem, const std::string& where)
+{
+    try {
+        std::rethrow_exception(error.original());
+    } catch (const BackupPayloadError& payloadError) {
+        EXPECT_EQ(payloadError.problem(), problem);
+        EXPECT_EQ(payloadError.where(), where);
+        EXPECT_THAT(payloadError.what(), testing::HasSubstr(where));
+        for (const char* value : {"unreachable", "second", "hunter2", "sk_live"})
+            EXPECT_THAT(payloadError.what(), testing::Not(testing::HasSubstr(value)));
+    } catch (...) {
+        ADD_FAILURE() << "not a BackupPayloadError: " << error.what();
+    }
 }
 
 void expectBackupError(const BackupImportError& error, BackupError::Code code)
@@ -520,18 +566,56 @@ INSTANTIATE_TEST_SUITE_P(
         FailingImport{"PayloadNotJson",
                       [](SecretVault&, CountingSealer&) { return quickBackupFile(bytesOf("{\"version\":1,"), passphrase); },
                       [](const BackupImportError& e) { EXPECT_TRUE(originalIs<BackupPayloadError>(e)); }},
-        FailingImport{"PayloadBreaksAConstraint",
+        FailingImport{"DatabaseRefusesTheLastValue",
                       [](SecretVault& source, CountingSealer&) {
                           // Every item newer than the target's copy, the last
-                          // one with two values in one slot: the insert fails
-                          // after everything else was written.
+                          // one with a value the target's trigger refuses: the
+                          // insert fails after everything else was written.
                           BackupPayload payload = VaultBackup::snapshot(source);
-                          auto& last = payload.items.back();
-                          last.secrets.push_back({"key", 0, bytesOf("duplicate"), at(1)});
-                          last.secrets.push_back({"key", 0, bytesOf("duplicate"), at(1)});
+                          payload.items.back().secrets.push_back({refusedField, 0, bytesOf("refused"), at(1)});
                           return quickBackupFile(payload.encode(), passphrase);
                       },
                       [](const BackupImportError& e) { EXPECT_TRUE(originalIs<DatabaseError>(e)); }},
+        FailingImport{"RepeatedItem",
+                      [](SecretVault& source, CountingSealer& targetSealer) {
+                          BackupPayload payload = VaultBackup::snapshot(source);
+                          payload.items.back().item.id = payload.items.front().item.id;
+                          return refusedBeforeSealing(payload, targetSealer);
+                      },
+                      [](const BackupImportError& e) {
+                          expectPayloadError(e, BackupPayloadError::Problem::repeatedItem, "items[5].item.id");
+                      }},
+        FailingImport{"SlotPastTheHistory",
+                      [](SecretVault& source, CountingSealer& targetSealer) {
+                          BackupPayload payload = VaultBackup::snapshot(source);
+                          payload.items.back().secrets.push_back(
+                              {"key", SecretBlob::historyLimit + 1, bytesOf("unreachable"), at(1)});
+                          return refusedBeforeSealing(payload, targetSealer);
+                      },
+                      [](const BackupImportError& e) {
+                          expectPayloadError(e, BackupPayloadError::Problem::slotOutOfRange,
+                                             "items[5].secrets[2].slot");
+                      }},
+        FailingImport{"NegativeSlot",
+                      [](SecretVault& source, CountingSealer& targetSealer) {
+                          BackupPayload payload = VaultBackup::snapshot(source);
+                          payload.items.front().secrets.front().slot = -1;
+                          return refusedBeforeSealing(payload, targetSealer);
+                      },
+                      [](const BackupImportError& e) {
+                          expectPayloadError(e, BackupPayloadError::Problem::slotOutOfRange,
+                                             "items[0].secrets[0].slot");
+                      }},
+        FailingImport{"RepeatedSlot",
+                      [](SecretVault& source, CountingSealer& targetSealer) {
+                          BackupPayload payload = VaultBackup::snapshot(source);
+                          auto& last = payload.items.back();
+                          last.secrets.push_back({last.secrets.front().field, 0, bytesOf("second"), at(1)});
+                          return refusedBeforeSealing(payload, targetSealer);
+                      },
+                      [](const BackupImportError& e) {
+                          expectPayloadError(e, BackupPayloadError::Problem::repeatedSlot, "items[5].secrets[2]");
+                      }},
         FailingImport{"SealerFailsHalfWay",
                       [](SecretVault& source, CountingSealer& targetSealer) {
                           targetSealer.failSealAt = 4;
