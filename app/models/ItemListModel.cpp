@@ -132,6 +132,26 @@ void ItemListModel::setEnvironmentFilter(std::optional<DeploymentEnvironment> en
     restart();
 }
 
+void ItemListModel::setSuspended(bool suspended)
+{
+    if (suspended == m_suspended) {
+        return;
+    }
+    m_suspended = suspended;
+    if (!suspended) {
+        restart();
+        return;
+    }
+    m_observation.cancel();
+    if (!m_items.empty()) {
+        beginResetModel();
+        std::vector<SecretItem>().swap(m_items);
+        m_rowsByIdValid = false;
+        endResetModel();
+        emit itemsChanged();
+    }
+}
+
 ItemQuery ItemListModel::query() const
 {
     return ItemQuery{m_scope, m_search.toStdString(), m_sort};
@@ -142,6 +162,9 @@ void ItemListModel::restart()
     // Cancelled first: a value of the old query already on its way to the
     // main thread is dropped there, so only the newest query publishes.
     m_observation.cancel();
+    if (m_suspended) {
+        return;
+    }
     const std::optional<DeploymentEnvironment> filter = m_environmentFilter;
     // A failed fetch ends the observation quietly; the rows stay as they
     // are until the next restart.

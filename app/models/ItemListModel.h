@@ -91,6 +91,13 @@ public:
     std::optional<DeploymentEnvironment> environmentFilter() const { return m_environmentFilter; }
     void setEnvironmentFilter(std::optional<DeploymentEnvironment> environment);
 
+    // While suspended (the vault is locked) nothing is observed and there
+    // are no rows: nothing of the vault is read or kept behind the lock
+    // screen. show() and the setters still take effect, and resuming lists
+    // what they describe.
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return m_suspended; }
+
     ItemQuery query() const;
     bool isObserving() const { return m_observation.isActive(); }
 
@@ -139,6 +146,7 @@ private:
     QString m_search;
     ItemQuery::Sort m_sort = ItemQuery::Sort::title;
     std::optional<DeploymentEnvironment> m_environmentFilter;
+    bool m_suspended = false;
     std::vector<SecretItem> m_items;
     // Built on the first rowOf() after a change.
     mutable std::unordered_map<std::string, int> m_rowsById;

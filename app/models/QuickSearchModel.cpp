@@ -55,6 +55,13 @@ void QuickSearchModel::search()
     setSelectedIndex(0);
 }
 
+void QuickSearchModel::clear()
+{
+    assignIfChanged(m_query, QString(), this, &QuickSearchModel::queryChanged, QString());
+    assignIfChanged(m_results, std::vector<SecretItem>(), this, &QuickSearchModel::resultsChanged);
+    setSelectedIndex(0);
+}
+
 void QuickSearchModel::moveSelection(int delta)
 {
     const int count = int(m_results.size());

@@ -51,6 +51,9 @@ public:
     // Fetches the items that match the query (a failed fetch counts as no
     // items), ranks them, keeps the best limit() and highlights the first.
     void search();
+    // Forgets the query and the results without a search: for a panel
+    // going out of sight, which searches afresh when it comes back.
+    void clear();
     // Moves the highlight by `delta` rows, wrapping around at both ends;
     // does nothing without results.
     void moveSelection(int delta);

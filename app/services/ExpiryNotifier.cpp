@@ -94,7 +94,9 @@ void ExpiryNotifier::fetchDue(Timestamp now)
     m_tasks.run(
         this,
         [items = m_items, settings = m_settings, now] {
+            // Only what the farthest milestone can reach, not the whole vault.
             ItemQuery query;
+            query.scope = ItemQuery::Scope::expiring(ExpiryMilestones::milestones.front());
             query.sort = ItemQuery::Sort::expires;
             const std::vector<SecretItem> all = items.fetch(query, now);
             return ExpiryMilestones::due(all, now, [&settings](const std::string& markerKey) {

@@ -103,7 +103,6 @@ AppServices::~AppServices()
 
 void AppServices::installCallbacks()
 {
-    m_quickSearchModel.search();
     m_quickSearch->onCopy = [this](const SecretItem& item) { m_actions.copyPrimary(item); };
     m_quickSearch->onOpen = [this](const SecretItem& item) {
         presentMainWindow();

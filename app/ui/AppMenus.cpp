@@ -6,6 +6,7 @@
 #include "services/VaultSession.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
@@ -32,6 +33,16 @@ AppMenus::AppMenus(QMenuBar& menuBar, Commands commands, QObject* parent)
     file->addSeparator();
     addCommand(file, QStringLiteral("lockVault"), [] { return tr("Lock Vault"); },
                QKeySequence(Qt::CTRL | Qt::Key_L), [&session] { session.lock(); });
+    // Sheets and alerts are modal, so the menu bar's shortcuts do not reach
+    // past them: Lock Vault goes along into every window that comes to the
+    // front, and locks from there too.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        QWidget* active = QApplication::activeWindow();
+        QAction* lock = command(QStringLiteral("lockVault"));
+        if (active && lock && !active->actions().contains(lock)) {
+            active->addAction(lock);
+        }
+    });
     file->addSeparator();
     addCommand(file, QStringLiteral("quit"), [] { return tr("Quit"); }, QKeySequence(Qt::CTRL | Qt::Key_Q),
                [this] { m_commands.quit(); });

@@ -96,6 +96,8 @@ MainContent::MainContent(Dependencies dependencies, QWidget* parent)
         m_deps.activity = m_ownActivity.get();
     }
     setMinimumSize(minimumContentWidth, minimumContentHeight);
+    // Before the list view asks for its first rows: none while locked.
+    m_list->setSuspended(m_deps.session.isLocked());
 
     m_lockScreen = new LockScreen(m_deps.session, *m_deps.activity, m_deps.sessionEvents, this);
     m_unlocked = buildColumns();
@@ -354,7 +356,9 @@ void MainContent::focusSearch()
 void MainContent::sessionStateChanged()
 {
     if (!m_deps.session.isLocked()) {
+        m_list->setSuspended(false);
         setCurrentWidget(m_unlocked);
+        showForm(); // one asked for behind the lock screen
         return;
     }
     if (currentWidget() == m_unlocked) {
@@ -365,6 +369,7 @@ void MainContent::sessionStateChanged()
         m_lockScreen->vaultLocked();
     }
     setCurrentWidget(m_lockScreen);
+    m_list->setSuspended(true);
 }
 
 void MainContent::closeSheetsAndAlerts()
@@ -453,7 +458,9 @@ void MainContent::showForm()
         m_formDialog = nullptr;
         old->close();
     }
-    if (!form || m_formDialog || !m_formFactory) {
+    // The lock screen is the whole window: a form waits until the vault is
+    // open again (locking itself drops any form).
+    if (!form || m_formDialog || !m_formFactory || m_deps.session.isLocked()) {
         return;
     }
     QDialog* dialog = m_formFactory(*form, window());

@@ -61,7 +61,9 @@ void QuickSearchPanel::present()
 void QuickSearchPanel::dismiss()
 {
     hide();
-    m_model.setQuery(QString());
+    // present() searches again; a search now would read the whole vault
+    // for nobody (this runs at every lock and at quitting).
+    m_model.clear();
 }
 
 void QuickSearchPanel::toggle()

@@ -211,6 +211,34 @@ private slots:
         QCOMPARE(searchChanged.count() + sortChanged.count() + environmentChanged.count(), 0);
     }
 
+    // Behind the lock screen the list reads and keeps nothing; what it was
+    // asked to show while suspended is what it lists on resuming.
+    void suspendedListsNothingUntilResumed()
+    {
+        Rig rig;
+        rig.add("GitHub token");
+        rig.add("Stripe key");
+        rig.model.setSuspended(true);
+        rig.showAll();
+        rig.model.setSearch(QStringLiteral("git"));
+        rig.add("gitlab deploy");
+        deliverObservations();
+        QCOMPARE(rig.model.rowCount(), 0);
+        QVERIFY(!rig.model.isObserving());
+
+        rig.model.setSuspended(false);
+        deliverObservations();
+        QCOMPARE(titles(rig.model), (QStringList{"GitHub token", "gitlab deploy"}));
+
+        RowSpies spies(rig.model);
+        rig.model.setSuspended(true);
+        rig.add("git hooks");
+        deliverObservations();
+        QCOMPARE(rig.model.rowCount(), 0);
+        QCOMPARE(spies.reset.count(), 1);
+        QCOMPARE(spies.published.count(), 1);
+    }
+
     // A commit that leaves the visible rows as they were changes nothing.
     void identicalResultsAreNotRepublished()
     {

@@ -114,6 +114,23 @@ private slots:
         QCOMPARE(rig.model.selectedIndex(), 0);
     }
 
+    // Clearing forgets the query and the results and reads nothing: an
+    // empty query would have matched the item.
+    void clearingSearchesNothing()
+    {
+        Rig rig;
+        addItem(rig.database, "GitHub token");
+        rig.model.setQuery(QStringLiteral("git"));
+        QSignalSpy queryChanged(&rig.model, &QuickSearchModel::queryChanged);
+        QSignalSpy resultsChanged(&rig.model, &QuickSearchModel::resultsChanged);
+
+        rig.model.clear();
+        QCOMPARE(rig.model.query(), QString());
+        QVERIFY(rig.model.results().empty());
+        QCOMPARE(queryChanged.count(), 1);
+        QCOMPARE(resultsChanged.count(), 1);
+    }
+
     // An unreadable vault gives no results, not an error.
     void aFailedFetchGivesNoResults()
     {

@@ -63,6 +63,7 @@ private slots:
         QTest::addColumn<double>("daysLeft");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QList<int>>("markedMilestones");
+        QTest::newRow("14 days: the farthest") << 14.0 << "Expires in 14 days." << QList<int>{14};
         QTest::newRow("10 days") << 10.0 << "Expires in 10 days." << QList<int>{14};
         QTest::newRow("7.5 days: the 14-day reminder") << 7.5 << "Expires in 8 days." << QList<int>{14};
         QTest::newRow("3 days") << 3.0 << "Expires in 3 days." << QList<int>{14, 7};

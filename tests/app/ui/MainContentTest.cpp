@@ -62,13 +62,20 @@ class MainContentTest : public QObject
     Q_OBJECT
 
 private slots:
-    void showsTheLockScreenUntilUnlocked()
+    // Nothing of the vault is listed behind the lock screen.
+    void showsTheLockScreenAndNoRowsUntilUnlocked()
     {
         MainWindowRig rig;
+        rig.create("Payments");
         QVERIFY(rig.content->showsLockScreen());
+        QCOMPARE(rig.content->listModel().rowCount(), 0);
         rig.unlock();
         QVERIFY(!rig.content->showsLockScreen());
         QVERIFY(rig.content->showsItemList());
+        QTRY_COMPARE(rig.content->listModel().rowCount(), 1);
+
+        rig.services->session().lock();
+        QCOMPARE(rig.content->listModel().rowCount(), 0);
     }
 
     void emptyListSaysWhy_data()
@@ -265,6 +272,22 @@ private slots:
         QVERIFY(!openAlert(rig.content.get()));
         QVERIFY(rig.services->actions().pendingPurge().empty());
         QVERIFY(!rig.content->lockScreen()->lockedSinceText().isEmpty());
+    }
+
+    // New Item (Ctrl+N) behind the lock screen: the form waits for the
+    // vault to open, never covers the lock screen.
+    void aFormAskedForWhileLockedShowsOnlyOnceUnlocked()
+    {
+        MainWindowRig rig;
+        int shown = 0;
+        rig.content->setFormDialogFactory([&shown](ItemFormModel&, QWidget* parent) -> QDialog* {
+            ++shown;
+            return new QDialog(parent);
+        });
+        rig.services->actions().newItem();
+        QCOMPARE(shown, 0);
+        rig.unlock();
+        QCOMPARE(shown, 1);
     }
 
     void listSelectionFollowsTheNavigationAndSurvivesAnUnrelatedEdit()
