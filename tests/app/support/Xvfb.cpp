@@ -24,13 +24,13 @@ std::string displayNumberIn(const std::filesystem::path& log)
 
 } // namespace
 
-Xvfb::Xvfb(const std::filesystem::path& dir)
+Xvfb::Xvfb(const std::filesystem::path& dir, const std::string& screen)
 {
     const auto log = dir / "xvfb.log";
     // -displayfd: Xvfb picks a free display itself and writes its number to
     // stdout (our log) when it accepts connections.
     m_server = std::make_unique<ChildProcess>(ChildProcess::Options{
-        {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}, {}, {}, std::nullopt, log});
+        {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen}, {}, {}, std::nullopt, log});
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + seconds(15);
     while (steady_clock::now() < deadline && m_server->isRunning()) {

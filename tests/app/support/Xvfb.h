@@ -13,7 +13,8 @@ namespace quillvane::testing {
 class Xvfb
 {
 public:
-    explicit Xvfb(const std::filesystem::path& dir);
+    // `screen` as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
+    explicit Xvfb(const std::filesystem::path& dir, const std::string& screen = "640x480x24");
 
     // For DISPLAY or xcb_connect(): ":N".
     const std::string& display() const noexcept { return m_display; }

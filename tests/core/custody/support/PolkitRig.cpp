@@ -52,7 +52,7 @@ std::optional<std::string> PolkitRig::whyUnavailable()
     return std::nullopt;
 }
 
-PolkitRig::PolkitRig(std::filesystem::path dir, std::filesystem::path actionFile)
+PolkitRig::PolkitRig(std::filesystem::path dir, std::filesystem::path actionFile, const std::string& rules)
     : m_dir(std::move(dir))
     , m_actionSource(std::move(actionFile))
     , m_installedAction(std::filesystem::path("/usr/share/polkit-1/actions") / m_actionSource.filename())
@@ -69,13 +69,14 @@ PolkitRig::PolkitRig(std::filesystem::path dir, std::filesystem::path actionFile
     }
     // Without logind every subject here is inactive, so these rules (not
     // the allow_active defaults) decide for the two users.
-    std::ofstream(m_rulesFile) << "polkit.addRule(function(action, subject) {\n"
-                               << "    if (action.id != \"com.orvandel.zem-secret.unlock\")\n"
-                               << "        return polkit.Result.NOT_HANDLED;\n"
-                               << "    if (subject.user == \"" << yesUser << "\") return polkit.Result.YES;\n"
-                               << "    if (subject.user == \"" << noUser << "\") return polkit.Result.NO;\n"
-                               << "    return polkit.Result.NOT_HANDLED;\n"
-                               << "});\n";
+    std::ofstream(m_rulesFile, std::ios::trunc)
+        << (!rules.empty() ? rules
+                           : std::string("polkit.addRule(function(action, subject) {\n"
+                                         "    if (action.id != \"com.orvandel.zem-secret.unlock\")\n"
+                                         "        return polkit.Result.NOT_HANDLED;\n"
+                                         "    if (subject.user == \"")
+                                 + yesUser + "\") return polkit.Result.YES;\n    if (subject.user == \"" + noUser
+                                 + "\") return polkit.Result.NO;\n    return polkit.Result.NOT_HANDLED;\n});\n");
     std::filesystem::permissions(m_rulesFile, std::filesystem::perms(0644));
     m_actionWasInstalled = std::filesystem::exists(m_installedAction);
     installAction();

@@ -14,8 +14,11 @@ namespace quillvane::testing {
 // the system configuration, activation switched off so only what we start
 // runs), polkitd on it, the application's action file, and a rules file
 // that answers YES for `yesUser` and NO for `noUser`. Every other user gets
-// the action's defaults (auth_self), which need an agent. Needs root, and a
-// machine on which no system bus runs yet.
+// the action's defaults (auth_self), which need an agent. A test that needs
+// other answers passes its own rules, which take the place of those. The
+// rules file has one fixed name, so a run that was killed leaves nothing
+// the next one keeps. Needs root, and a machine on which no system bus runs
+// yet.
 class PolkitRig
 {
 public:
@@ -26,7 +29,7 @@ public:
     // Why the rig cannot run here, or nothing when it can.
     static std::optional<std::string> whyUnavailable();
 
-    PolkitRig(std::filesystem::path dir, std::filesystem::path actionFile);
+    PolkitRig(std::filesystem::path dir, std::filesystem::path actionFile, const std::string& rules = {});
     ~PolkitRig();
     PolkitRig(const PolkitRig&) = delete;
     PolkitRig& operator=(const PolkitRig&) = delete;
