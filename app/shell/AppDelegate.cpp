@@ -4,11 +4,13 @@
 #include "platform/SystemClipboard.h"
 #include "services/HotKeyManager.h"
 #include "shell/AppServices.h"
+#include "shell/FirstFrameProbe.h"
 #include "shell/StartupAlert.h"
 #include "ui/AppMenus.h"
 #include "ui/AppTrayIcon.h"
 #include "ui/ItemDetailView.h"
 #include "ui/ItemFormDialog.h"
+#include "ui/LockScreen.h"
 #include "ui/MainContent.h"
 #include "ui/MainWindow.h"
 #include "ui/QuickSearchPanel.h"
@@ -43,6 +45,7 @@ std::optional<int> AppDelegate::didFinishLaunching()
     wireWindowAndTray();
     installScreens();
     m_services.start();
+    FirstFrameProbe::installFromEnvironment(*mainContent()->lockScreen());
     m_mainWindow.show();
     m_tray.show();
     return std::nullopt;
