@@ -1,17 +1,37 @@
 #include "ui/Alerts.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace quillvane {
 
 namespace {
 
+// QMessageBox wraps the informative text to about the width of a short
+// title, so a one-sentence message broke after every few words.
+constexpr int minimumTextWidth = 360;
+
 QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& message)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
     box->setInformativeText(message);
+    // The box fixes its own size from its layout, so the floor goes there:
+    // an empty row in the texts' column, as wide as the floor.
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (const int index = grid && text ? grid->indexOf(text) : -1; index >= 0) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        grid->addItem(new QSpacerItem(minimumTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), column);
+    }
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     return box;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The screens' speed under X, in one run (see UiBenchmark.cpp): starts an
-# Xvfb of its own and a try-out profile (software TPM, private Secret
-# Service) in a temporary folder, and runs bench_ui there against the
-# quillvane binary of the same build.
+# Xvfb of its own (scripts/with-xvfb.sh) and a try-out profile (software
+# TPM, private Secret Service) in a temporary folder, and runs bench_ui
+# there against the quillvane binary of the same build.
 #
 #   bench/ui/run.sh [BUILD_DIR] [RUNS]
 #
@@ -24,14 +24,8 @@ for program in "$build/bench/ui/bench_ui" "$build/app/quillvane"; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillvane-uibench.XXXXXX")
-xvfb_pid=""
 cleanup() {
-  local status=$?
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  if [ "$status" -eq 0 ]; then
+  if [ $? -eq 0 ]; then
     rm -rf "$work"
   else
     echo "Kept $work" >&2
@@ -40,20 +34,5 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A display number of Xvfb's choosing, written to fd 3 once it listens.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-  echo "Xvfb did not start; see $work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-
-"$top/scripts/tryout-env.sh" "$work/profile" -- \
+"$top/scripts/with-xvfb.sh" "$top/scripts/tryout-env.sh" "$work/profile" -- \
   "$build/bench/ui/bench_ui" "$build/app/quillvane" "$work/bench" "$runs"
