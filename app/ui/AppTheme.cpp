@@ -1,6 +1,7 @@
 #include "ui/AppTheme.h"
 
 #include "platform/DesktopColorScheme.h"
+#include "ui/IndicatorOutlineStyle.h"
 
 #include <QApplication>
 #include <QColor>
@@ -151,11 +152,13 @@ void AppTheme::apply(ThemePreference theme)
 
 void AppTheme::applyLook(ThemePreference look)
 {
-    const QString styleName =
-        look == ThemePreference::system ? m_platformStyleName : QStringLiteral("Fusion");
     // Recreating the style repolishes every widget; only do it on a change.
-    if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0) {
-        QApplication::setStyle(styleName);
+    if (look == ThemePreference::system) {
+        if (QApplication::style()->name().compare(m_platformStyleName, Qt::CaseInsensitive) != 0) {
+            QApplication::setStyle(m_platformStyleName);
+        }
+    } else if (!qobject_cast<IndicatorOutlineStyle*>(QApplication::style())) {
+        QApplication::setStyle(new IndicatorOutlineStyle);
     }
     switch (look) {
     case ThemePreference::system:

@@ -57,12 +57,9 @@ HotKeyRecorder::HotKeyRecorder(HotKeyManager& manager, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     row->addStretch(1);
-    m_native = new QLabel(this);
-    setTextColor(m_native, color(NamedColor::secondary, palette()));
     m_button = new QPushButton(this);
     m_button->setMinimumWidth(minimumButtonWidth);
     m_cancel = new QPushButton(this);
-    row->addWidget(m_native);
     row->addWidget(m_button);
     row->addWidget(m_cancel);
     column->addLayout(row);
@@ -190,8 +187,9 @@ void HotKeyRecorder::hideEvent(QHideEvent* event)
 void HotKeyRecorder::refresh()
 {
     const HotKey hotKey = m_manager.hotKey();
-    m_button->setText(m_recording ? tr("Press keys…") : hotKey.displayString());
-    m_native->setText(hotKey.nativeDisplayString());
+    // As this desktop writes it (Ctrl+Alt+S): the stored form's symbols are
+    // another platform's.
+    m_button->setText(m_recording ? tr("Press keys…") : hotKey.nativeDisplayString());
     m_cancel->setVisible(m_recording);
     const bool available = m_manager.shortcutsAvailable();
     m_warning->setVisible(available && m_manager.registrationFailed());

@@ -55,7 +55,6 @@ private:
     HotKeyManager& m_manager;
     QPushButton* m_button = nullptr;
     QPushButton* m_cancel = nullptr;
-    QLabel* m_native = nullptr;
     QWidget* m_warning = nullptr;
     QLabel* m_advice = nullptr;
     bool m_recording = false;

@@ -3,6 +3,7 @@
 #include "ui/AppTheme.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -17,6 +18,17 @@ Q_DECLARE_METATYPE(QPalette::ColorGroup)
 Q_DECLARE_METATYPE(QPalette::ColorRole)
 
 namespace {
+
+// The style in use, by the name of the one under ours (Fusion with
+// visible indicator outlines) when ours is a proxy.
+QString styleName()
+{
+    QStyle* style = QApplication::style();
+    if (auto* proxy = qobject_cast<QProxyStyle*>(style)) {
+        style = proxy->baseStyle();
+    }
+    return style->name().toLower();
+}
 
 // WCAG 2 relative luminance and contrast ratio.
 double luminance(const QColor& color)
@@ -147,17 +159,17 @@ private slots:
         };
 
         theme.apply(ThemePreference::dark);
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        QCOMPARE(styleName(), QStringLiteral("fusion"));
         QCOMPARE(QApplication::palette().color(QPalette::Window), AppTheme::darkPalette().color(QPalette::Window));
         QCOMPARE(windowColor(QPalette::Disabled, QPalette::Text),
                  AppTheme::darkPalette().color(QPalette::Disabled, QPalette::Text));
 
         theme.apply(ThemePreference::light);
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        QCOMPARE(styleName(), QStringLiteral("fusion"));
         QCOMPARE(windowColor(QPalette::Active, QPalette::Base), AppTheme::lightPalette().color(QPalette::Base));
 
         theme.apply(ThemePreference::system);
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+        QCOMPARE(styleName(), QStringLiteral("windows"));
         QVERIFY(!QCoreApplication::testAttribute(Qt::AA_SetPalette));
         QCOMPARE(QApplication::palette(), platformPalette);
         QCOMPARE(windowColor(QPalette::Active, QPalette::Window), platformPalette.color(QPalette::Window));
@@ -179,10 +191,10 @@ private slots:
         QCOMPARE(window(), platformPalette.color(QPalette::Window));
         desktop.setScheme(DesktopColorScheme::Scheme::dark);
         QCOMPARE(window(), dark);
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+        QCOMPARE(styleName(), QStringLiteral("fusion"));
         desktop.setScheme(DesktopColorScheme::Scheme::light);
         QCOMPARE(window(), platformPalette.color(QPalette::Window));
-        QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+        QCOMPARE(styleName(), QStringLiteral("windows"));
 
         theme.apply(ThemePreference::light);
         desktop.setScheme(DesktopColorScheme::Scheme::dark);

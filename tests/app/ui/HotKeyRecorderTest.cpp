@@ -47,21 +47,21 @@ private slots:
         QTest::addColumn<QString>("shown");
         const HotKey unchanged = HotKey::defaultHotKey();
         QTest::newRow("escape cancels") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false << unchanged
-                                        << "⌥⌘S";
+                                        << "Ctrl+Alt+S";
         QTest::newRow("shift alone is not enough")
             << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << unchanged << "Press keys…";
         QTest::newRow("a modifier key by itself")
             << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << unchanged
             << "Press keys…";
         QTest::newRow("super shift A") << int(Qt::Key_A) << (Qt::MetaModifier | Qt::ShiftModifier) << false
-                                       << HotKey{0, HotKey::controlMask | HotKey::shiftMask} << "⌃⇧A";
+                                       << HotKey{0, HotKey::controlMask | HotKey::shiftMask} << "Meta+Shift+A";
         QTest::newRow("ctrl F5") << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::ControlModifier) << false
-                                 << HotKey{96, HotKey::commandMask} << "⌘F5";
+                                 << HotKey{96, HotKey::commandMask} << "Ctrl+F5";
         QTest::newRow("ctrl shift 1, typed as !")
             << int(Qt::Key_Exclam) << (Qt::ControlModifier | Qt::ShiftModifier) << false
-            << HotKey{18, HotKey::commandMask | HotKey::shiftMask} << "⇧⌘1";
+            << HotKey{18, HotKey::commandMask | HotKey::shiftMask} << "Ctrl+Shift+1";
         QTest::newRow("ctrl alt left") << int(Qt::Key_Left) << (Qt::ControlModifier | Qt::AltModifier) << false
-                                       << HotKey{123, HotKey::commandMask | HotKey::optionMask} << "⌥⌘←";
+                                       << HotKey{123, HotKey::commandMask | HotKey::optionMask} << "Ctrl+Alt+Left";
     }
     // What one key typed while recording does: a taken combination is
     // stored and registered at once and shown; anything else leaves the
@@ -97,7 +97,7 @@ private slots:
         QTest::mouseClick(rig.recorder->button(), Qt::LeftButton);
         QTest::mouseClick(rig.recorder->button(), Qt::LeftButton);
         QVERIFY(!rig.recorder->isRecording());
-        QCOMPARE(rig.recorder->button()->text(), QStringLiteral("⌥⌘S"));
+        QCOMPARE(rig.recorder->button()->text(), QStringLiteral("Ctrl+Alt+S"));
         QVERIFY(rig.recorder->button()->width() >= HotKeyRecorder::minimumButtonWidth);
     }
 
