@@ -84,7 +84,9 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QString title = titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRoom);
     painter->setFont(option.font);
     painter->setPen(primary);
-    painter->drawText(QRect(left, top, titleRoom, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
+    // Not clipped to the line: an underscore hangs below the font's descent.
+    painter->drawText(QRect(left, top, titleRoom, titleMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, title);
     if (favorite) {
         const int x = left + titleMetrics.horizontalAdvance(title) + inlineSpacing;
         symbolIcon(Symbol::starFill, color(NamedColor::yellow, colors))
@@ -105,7 +107,7 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(caption);
     painter->setPen(secondary);
     painter->drawText(
-        QRect(x, top, subtitleRoom, captionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        QRect(x, top, subtitleRoom, captionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
         captionMetrics.elidedText(index.data(ItemListModel::SubtitleRole).toString(), Qt::ElideRight, subtitleRoom));
     painter->restore();
 }

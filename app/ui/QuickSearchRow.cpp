@@ -106,7 +106,9 @@ void QuickSearchRow::paintEvent(QPaintEvent*)
     int top = (height() - textHeight) / 2;
 
     painter.setPen(colors.color(m_highlighted ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(QRect(left, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    // Not clipped to the line: an underscore hangs below the font's descent.
+    painter.drawText(QRect(left, top, textWidth, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                      titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
     if (m_caption.isEmpty()) {
         return;
@@ -119,7 +121,8 @@ void QuickSearchRow::paintEvent(QPaintEvent*)
     }
     painter.setFont(smallFont);
     painter.setPen(captionColor);
-    painter.drawText(QRect(left, top, textWidth, captionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(left, top, textWidth, captionMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                      captionMetrics.elidedText(m_caption, Qt::ElideRight, textWidth));
 }
 
