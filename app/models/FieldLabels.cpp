@@ -20,12 +20,25 @@ namespace {
     QT_TRANSLATE_NOOP("FieldLabel", "Codes"),
 };
 
+// The labels of the fields a user can rotate, as they read mid-sentence.
+[[maybe_unused]] constexpr const char* labelsInSentence[] = {
+    QT_TRANSLATE_NOOP("FieldLabelInSentence", "Key"),         QT_TRANSLATE_NOOP("FieldLabelInSentence", "Password"),
+    QT_TRANSLATE_NOOP("FieldLabelInSentence", "Private Key"), QT_TRANSLATE_NOOP("FieldLabelInSentence", "Note"),
+    QT_TRANSLATE_NOOP("FieldLabelInSentence", "Codes"),       QT_TRANSLATE_NOOP("FieldLabelInSentence", "Passphrase"),
+};
+
 } // namespace
 
 QString fieldLabel(const FieldSpec& field)
 {
     const std::string label(field.label);
     return QCoreApplication::translate("FieldLabel", label.c_str());
+}
+
+QString fieldLabelInSentence(const FieldSpec& field)
+{
+    const std::string label(field.label);
+    return QCoreApplication::translate("FieldLabelInSentence", label.c_str());
 }
 
 QString secretFieldLabel(SecretKind kind, std::string_view fieldKey)

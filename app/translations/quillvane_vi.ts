@@ -132,6 +132,33 @@
     </message>
 </context>
 <context>
+    <name>FieldLabelInSentence</name>
+    <message>
+        <source>Key</source>
+        <translation>khóa</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>mật khẩu</translation>
+    </message>
+    <message>
+        <source>Private Key</source>
+        <translation>khóa riêng</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>ghi chú</translation>
+    </message>
+    <message>
+        <source>Codes</source>
+        <translation>mã</translation>
+    </message>
+    <message>
+        <source>Passphrase</source>
+        <translation>cụm mật khẩu</translation>
+    </message>
+</context>
+<context>
     <name>HotKey</name>
     <message>
         <source>Key %1</source>

@@ -398,7 +398,7 @@ void ItemDetailView::addSecrets(QVBoxLayout* layout, const SecretItem& item)
     }
     const FieldSpec* primary = KindTemplate::of(item.kind).primaryField();
     if (primary && has(primary->key) && item.kind != SecretKind::recoveryCodes && !m_inTrash) {
-        auto* rotate = commandButton(Symbol::arrowTriangle2Circlepath, tr("Rotate %1…").arg(fieldLabel(*primary)),
+        auto* rotate = commandButton(Symbol::arrowTriangle2Circlepath, tr("Rotate %1…").arg(fieldLabelInSentence(*primary)),
                                      QStringLiteral("rotate"), card);
         buttons->addWidget(rotate);
         connect(rotate, &QPushButton::clicked, this,
@@ -492,7 +492,7 @@ void ItemDetailView::showRotateSheet()
         return;
     }
     const std::int64_t ttlDays = m_expiryPolicy().ttl(rotation->item.kind);
-    auto* dialog = new RotateDialog(fieldLabel(rotation->field), rotation->field.isMultiline, ttlDays, this);
+    auto* dialog = new RotateDialog(rotation->field, ttlDays, this);
     dialog->onRotate = [this, item = rotation->item, key = std::string(rotation->field.key)](const QString& value) {
         m_actions.rotate(item, key, value);
         m_actions.clearRotating();

@@ -1,6 +1,7 @@
 #include "ui/RotateDialog.h"
 
 #include "common/SecretText.h"
+#include "models/FieldLabels.h"
 #include "ui/SecretLineEdit.h"
 #include "ui/WidgetStyle.h"
 
@@ -14,10 +15,12 @@
 
 namespace quillvane {
 
-RotateDialog::RotateDialog(const QString& label, bool multiline, std::int64_t ttlDays, QWidget* parent)
+RotateDialog::RotateDialog(const FieldSpec& field, std::int64_t ttlDays, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(tr("Rotate %1").arg(label));
+    const bool multiline = field.isMultiline;
+    const QString label = fieldLabel(field);
+    setWindowTitle(tr("Rotate %1").arg(fieldLabelInSentence(field)));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(fixedWidth);
@@ -25,7 +28,7 @@ RotateDialog::RotateDialog(const QString& label, bool multiline, std::int64_t tt
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    auto* title = new QLabel(tr("Rotate %1").arg(label), this);
+    auto* title = new QLabel(tr("Rotate %1").arg(fieldLabelInSentence(field)), this);
     title->setFont(scaledFont(font(), 1.2, true));
     layout->addWidget(title);
 

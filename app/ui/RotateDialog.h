@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/KindTemplate.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -26,7 +28,7 @@ public:
     static constexpr int fixedWidth = 440;
 
     // `ttlDays` below 1: the kind has no default expiry.
-    RotateDialog(const QString& label, bool multiline, std::int64_t ttlDays, QWidget* parent = nullptr);
+    RotateDialog(const FieldSpec& field, std::int64_t ttlDays, QWidget* parent = nullptr);
     ~RotateDialog() override;
 
     // Rotate, with the text exactly as typed; the sheet then closes.
