@@ -14,7 +14,9 @@
 #include "models/StrictInteger.h"
 #include "platform/FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -264,6 +266,9 @@ BackupManager::BackupManager(SecretVault& vault, SettingsRepository& settings, B
     if (const auto folder = resolvedFolder()) {
         m_folderName = QFileInfo(*folder).fileName();
     }
+    if (auto* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
 }
 
 BackupManager::~BackupManager()
@@ -456,7 +461,7 @@ void BackupManager::runScheduledBackupIfDue(Timestamp now)
         return;
     }
     if (::access(QFile::encodeName(*folder).constData(), W_OK | X_OK) != 0) {
-        setLastError(tr("The backup folder is no longer accessible. Choose it again."));
+        setLastError([] { return tr("The backup folder is no longer accessible. Choose it again."); });
         return;
     }
 
@@ -498,7 +503,7 @@ void BackupManager::runScheduledBackupIfDue(Timestamp now)
             if (outcome.value().pruneError) {
                 fail(outcome.value().pruneError);
             } else {
-                succeed(tr("Backed up to %1/%2.").arg(folderName, name));
+                succeed([folderName, name] { return tr("Backed up to %1/%2.").arg(folderName, name); });
             }
         });
 }
@@ -512,8 +517,8 @@ void BackupManager::chooseFolder()
     const QString folder = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
     try {
         m_settings.set(folderKey, QFile::encodeName(folder).toStdString());
-    } catch (const std::exception& error) {
-        setLastError(describe(error));
+    } catch (const std::exception&) {
+        fail(std::current_exception());
         return;
     }
     setFolderName(QFileInfo(folder).fileName());
@@ -544,7 +549,9 @@ void BackupManager::exportNow(SecretBytes passphrase)
                 return;
             }
             recordBackup(now);
-            succeed(tr("Exported %Ln items to %1.", nullptr, int(outcome.value())).arg(name));
+            succeed([count = int(outcome.value()), name] {
+                return tr("Exported %Ln items to %1.", nullptr, count).arg(name);
+            });
         });
 }
 
@@ -558,8 +565,8 @@ std::optional<BackupManager::ImportChoice> BackupManager::pickImportFile()
         ImportChoice choice{*path, readHeaderOf(*path)};
         setLastError({});
         return choice;
-    } catch (const std::exception& error) {
-        setLastError(describe(error));
+    } catch (const std::exception&) {
+        fail(std::current_exception());
         return std::nullopt;
     }
 }
@@ -582,9 +589,10 @@ void BackupManager::importFile(const QString& path, SecretBytes passphrase, Back
                 fail(outcome.error());
                 return;
             }
-            const ImportSummary& summary = outcome.value();
-            succeed(tr("Imported %Ln items, skipped %L1 that were newer here.", nullptr, int(summary.imported))
-                        .arg(summary.skipped));
+            succeed([summary = outcome.value()] {
+                return tr("Imported %Ln items, skipped %L1 that were newer here.", nullptr, int(summary.imported))
+                    .arg(summary.skipped);
+            });
         });
 }
 
@@ -673,10 +681,11 @@ void BackupManager::recordBackup(Timestamp time)
     }
 }
 
-void BackupManager::succeed(const QString& message)
+void BackupManager::succeed(Text message)
 {
-    assignIfChanged(m_lastMessage, message, this, &BackupManager::lastMessageChanged);
-    setLastError({});
+    m_lastMessageText = std::move(message);
+    m_lastErrorText = nullptr;
+    writeTexts();
 }
 
 void BackupManager::fail(const std::exception_ptr& error)
@@ -684,18 +693,41 @@ void BackupManager::fail(const std::exception_ptr& error)
     if (isUserCancellation(error)) {
         return;
     }
+    setLastError([error] { return describe(error); });
+}
+
+QString BackupManager::describe(const std::exception_ptr& error)
+{
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& exception) {
-        setLastError(describe(exception));
+        return describe(exception);
     } catch (...) {
-        setLastError(tr("The backup failed for an unknown reason."));
+        return tr("The backup failed for an unknown reason.");
     }
 }
 
-void BackupManager::setLastError(const QString& error)
+void BackupManager::setLastError(Text error)
 {
-    assignIfChanged(m_lastError, error, this, &BackupManager::lastErrorChanged);
+    m_lastErrorText = std::move(error);
+    writeTexts();
+}
+
+void BackupManager::writeTexts()
+{
+    assignIfChanged(m_lastMessage, m_lastMessageText ? m_lastMessageText() : QString(), this,
+                    &BackupManager::lastMessageChanged);
+    assignIfChanged(m_lastError, m_lastErrorText ? m_lastErrorText() : QString(), this,
+                    &BackupManager::lastErrorChanged);
+}
+
+bool BackupManager::eventFilter(QObject* watched, QEvent* event)
+{
+    // Installing a translator tells the application object.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) {
+        writeTexts();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void BackupManager::setFolderName(const QString& name)

@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -87,6 +88,8 @@ public:
     static QStringList filesToPrune(const QStringList& names, int keep);
     // The localised message for a backup failure.
     static QString describe(const std::exception& error);
+    // The same for anything thrown, e.g. std::current_exception().
+    static QString describe(const std::exception_ptr& error);
 
     Schedule schedule() const { return m_schedule; }
     void setSchedule(Schedule schedule);
@@ -162,9 +165,14 @@ private:
     void showProgress(const std::shared_ptr<BackupOperation>& operation);
     void setProgress(qint64 done, qint64 total);
     void recordBackup(Timestamp time);
-    void succeed(const QString& message);
+    // A message is kept as the way to write it, so that it is written
+    // again in the new language after a switch.
+    using Text = std::function<QString()>;
+    void succeed(Text message);
     void fail(const std::exception_ptr& error);
-    void setLastError(const QString& error);
+    void setLastError(Text error);
+    void writeTexts();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void setFolderName(const QString& name);
 
     SecretVault& m_vault;
@@ -177,6 +185,8 @@ private:
     int m_keepCount = defaultKeepCount;
     std::optional<Timestamp> m_lastBackupAt;
     QString m_folderName;
+    Text m_lastMessageText;
+    Text m_lastErrorText;
     QString m_lastMessage;
     QString m_lastError;
     std::optional<SecretBytes> m_sessionPassphrase;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -102,6 +103,19 @@ struct Harness
 };
 
 } // namespace
+
+// Marks every text of the backup manager, as a catalogue of another
+// language would change it.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return qstrcmp(context, "quillvane::BackupManager") == 0 ? QStringLiteral("[vi] ") + QString::fromUtf8(source)
+                                                      : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 class BackupManagerTest : public QObject
 {
@@ -577,6 +591,23 @@ private slots:
 
         QVERIFY(!manager.pickImportFile());
         QCOMPARE(manager.lastError(), QStringLiteral("That is not a Quillvane backup file."));
+
+        // A language switch writes the message again in the new language.
+        QSignalSpy errorChanged(&manager, &BackupManager::lastErrorChanged);
+        // (installTranslator() tells the application only once its event
+        // loop runs, which a test's does not.)
+        const auto languageChanged = [] {
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        };
+        MarkingTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        languageChanged();
+        QCOMPARE(manager.lastError(), QStringLiteral("[vi] That is not a Quillvane backup file."));
+        QCoreApplication::removeTranslator(&translator);
+        languageChanged();
+        QCOMPARE(manager.lastError(), QStringLiteral("That is not a Quillvane backup file."));
+        QCOMPARE(errorChanged.count(), 2);
     }
 
     // Whole days in the local calendar: last evening is 0 days ago this
