@@ -20,11 +20,12 @@ namespace {
     QT_TRANSLATE_NOOP("FieldLabel", "Codes"),
 };
 
-// The labels of the fields a user can rotate, as they read mid-sentence.
+// The labels of the primary fields, which texts name mid-sentence ("Rotate
+// Key…", "Copy Password", "Key is required.").
 [[maybe_unused]] constexpr const char* labelsInSentence[] = {
     QT_TRANSLATE_NOOP("FieldLabelInSentence", "Key"),         QT_TRANSLATE_NOOP("FieldLabelInSentence", "Password"),
     QT_TRANSLATE_NOOP("FieldLabelInSentence", "Private Key"), QT_TRANSLATE_NOOP("FieldLabelInSentence", "Note"),
-    QT_TRANSLATE_NOOP("FieldLabelInSentence", "Codes"),       QT_TRANSLATE_NOOP("FieldLabelInSentence", "Passphrase"),
+    QT_TRANSLATE_NOOP("FieldLabelInSentence", "Codes"),
 };
 
 } // namespace

@@ -11,9 +11,10 @@ namespace quillvane {
 // A template field's label in the user's language ("Password", "Private
 // Key", ...).
 QString fieldLabel(const FieldSpec& field);
-// The same label inside a sentence ("Rotate %1…"), in the case the user's
-// language writes there: English keeps its title case, Vietnamese writes a
-// noun in lower case mid-sentence ("Xoay vòng khóa…").
+// The same label inside a sentence ("Rotate %1…", "Copy %1", "%1 is
+// required."), in the case the user's language writes there: English keeps
+// its title case, Vietnamese writes a noun in lower case mid-sentence
+// ("Xoay vòng khóa…").
 QString fieldLabelInSentence(const FieldSpec& field);
 
 // What a screen calls a secret field of an item of `kind`: the template's

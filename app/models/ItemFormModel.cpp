@@ -450,7 +450,7 @@ QString ItemFormModel::validate() const
         }
         if (const FieldSpec* primary = KindTemplate::of(*m_kind).primaryField();
             primary && value(fromKey(primary->key)).isEmpty()) {
-            return tr("%1 is required.").arg(fieldLabel(*primary));
+            return tr("%1 is required.").arg(fieldLabelInSentence(*primary));
         }
         break;
     }

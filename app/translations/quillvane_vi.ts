@@ -153,10 +153,6 @@
         <source>Codes</source>
         <translation>mã</translation>
     </message>
-    <message>
-        <source>Passphrase</source>
-        <translation>cụm mật khẩu</translation>
-    </message>
 </context>
 <context>
     <name>HotKey</name>

@@ -269,7 +269,7 @@ std::unique_ptr<QMenu> ItemListView::contextMenuFor(const QModelIndex& index)
     if (item.kind == SecretKind::recoveryCodes) {
         menu->addAction(tr("Copy Next Unused Code"), this, [this, item] { m_actions.copyPrimary(item); });
     } else if (const FieldSpec* primary = KindTemplate::of(item.kind).primaryField()) {
-        menu->addAction(tr("Copy %1").arg(fieldLabel(*primary)), this, [this, item] { m_actions.copyPrimary(item); });
+        menu->addAction(tr("Copy %1").arg(fieldLabelInSentence(*primary)), this, [this, item] { m_actions.copyPrimary(item); });
     }
     menu->addAction(item.favorite ? tr("Remove from Favorites") : tr("Add to Favorites"), this,
                     [this, item] { m_actions.toggleFavorite(item); });
