@@ -3,6 +3,7 @@
 #include "common/AssignIfChanged.h"
 #include "models/EnvironmentVocabulary.h"
 #include "models/KindVocabulary.h"
+#include "models/ExpiryTone.h"
 #include "models/NamedColor.h"
 #include "models/RelativeTimeText.h"
 #include "services/MainThreadScheduler.h"
@@ -19,8 +20,6 @@ namespace quillvane {
 
 namespace {
 
-constexpr std::int64_t soonDays = 14;
-
 QVariant dateTime(const std::optional<Timestamp>& time)
 {
     if (!time) {
@@ -34,11 +33,11 @@ ItemListModel::ExpiryState expiryState(const SecretItem& item, Timestamp now)
     if (!item.expiresAt) {
         return ItemListModel::ExpiryState::none;
     }
-    const auto days = std::chrono::duration_cast<std::chrono::days>(*item.expiresAt - now).count();
-    if (days < 0) {
-        return ItemListModel::ExpiryState::expired;
+    switch (expiryTone(*item.expiresAt, now)) {
+    case NamedColor::red: return ItemListModel::ExpiryState::expired;
+    case NamedColor::orange: return ItemListModel::ExpiryState::soon;
+    default: return ItemListModel::ExpiryState::later;
     }
-    return days <= soonDays ? ItemListModel::ExpiryState::soon : ItemListModel::ExpiryState::later;
 }
 
 QColor expiryColor(ItemListModel::ExpiryState state)

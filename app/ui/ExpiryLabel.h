@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/NamedColor.h"
 #include "models/Timestamp.h"
 
 #include <QLabel>
@@ -18,10 +17,6 @@ public:
     explicit ExpiryLabel(QWidget* parent = nullptr);
 
     void setDate(Timestamp expiresAt, Timestamp now);
-
-    // The colour for a date `expiresAt` seen at `now`, by whole days
-    // (truncated, so a date a few hours past is still orange).
-    static NamedColor tone(Timestamp expiresAt, Timestamp now);
 };
 
 } // namespace quillvane
