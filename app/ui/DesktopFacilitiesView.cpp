@@ -2,6 +2,7 @@
 
 #include "models/NamedColor.h"
 #include "models/SymbolIcons.h"
+#include "ui/Retranslation.h"
 #include "ui/SettingsForm.h"
 #include "ui/SymbolLabel.h"
 
@@ -61,7 +62,7 @@ DesktopFacilitiesView::DesktopFacilitiesView(DesktopFacilitiesModel& model, QWid
         m_lines.push_back(line);
     }
     connect(&m_model, &DesktopFacilitiesModel::changed, this, &DesktopFacilitiesView::refresh);
-    refresh();
+    retranslate(this, [this] { refresh(); });
 }
 
 QString DesktopFacilitiesView::statusText(DesktopFacilitiesModel::Facility facility) const
@@ -77,14 +78,6 @@ QString DesktopFacilitiesView::consequenceText(DesktopFacilitiesModel::Facility 
 bool DesktopFacilitiesView::consequenceShown(DesktopFacilitiesModel::Facility facility) const
 {
     return !m_lines.at(std::size_t(facility)).consequence->isHidden();
-}
-
-void DesktopFacilitiesView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        refresh();
-    }
-    QWidget::changeEvent(event);
 }
 
 void DesktopFacilitiesView::refresh()

@@ -28,9 +28,6 @@ public:
     QString consequenceText(DesktopFacilitiesModel::Facility facility) const;
     bool consequenceShown(DesktopFacilitiesModel::Facility facility) const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     struct Line
     {

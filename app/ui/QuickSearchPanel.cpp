@@ -2,6 +2,7 @@
 
 #include "models/QuickSearchModel.h"
 #include "ui/QuickSearchView.h"
+#include "ui/Retranslation.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -20,7 +21,7 @@ QuickSearchPanel::QuickSearchPanel(QuickSearchModel& model, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_model(model)
 {
-    retranslateUi();
+    retranslate(this, [this] { retranslateUi(); });
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -80,8 +81,6 @@ void QuickSearchPanel::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
         dismiss();
-    } else if (event->type() == QEvent::LanguageChange) {
-        retranslateUi();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "models/QuickSearchModel.h"
 #include "models/SymbolIcons.h"
 #include "ui/QuickSearchRow.h"
+#include "ui/Retranslation.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -102,7 +103,7 @@ QuickSearchView::QuickSearchView(QuickSearchModel& model, QWidget* parent, int w
     connect(&m_model, &QuickSearchModel::resultsChanged, this, &QuickSearchView::showResults);
     connect(&m_model, &QuickSearchModel::selectedIndexChanged, this, &QuickSearchView::showHighlight);
     m_search->setText(m_model.query());
-    retranslateUi();
+    retranslate(this, [this] { retranslateUi(); });
     applyTones();
     showResults();
 }
@@ -138,15 +139,8 @@ QString QuickSearchView::emptyText() const
 void QuickSearchView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    switch (event->type()) {
-    case QEvent::LanguageChange:
-        retranslateUi();
-        break;
-    case QEvent::PaletteChange:
+    if (event->type() == QEvent::PaletteChange) {
         applyTones();
-        break;
-    default:
-        break;
     }
 }
 

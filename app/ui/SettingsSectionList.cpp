@@ -1,5 +1,7 @@
 #include "ui/SettingsSectionList.h"
 
+#include "ui/Retranslation.h"
+
 #include <QEvent>
 #include <QSignalBlocker>
 
@@ -19,7 +21,7 @@ SettingsSectionList::SettingsSectionList(QWidget* parent)
         item->setData(Qt::UserRole, rawValue(section));
         item->setSizeHint(QSize(0, 32));
     }
-    retitle();
+    retranslate(this, [this] { retitle(); });
     showSelection();
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = selectedItems();
@@ -47,14 +49,6 @@ void SettingsSectionList::setSection(SettingsSection section)
 QSize SettingsSectionList::sizeHint() const
 {
     return {idealColumnWidth, QListWidget::sizeHint().height()};
-}
-
-void SettingsSectionList::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        retitle();
-    }
-    QListWidget::changeEvent(event);
 }
 
 void SettingsSectionList::showSelection()

@@ -29,9 +29,6 @@ public:
 signals:
     void sectionChanged(quillvane::SettingsSection section);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void showSelection();
     void retitle();

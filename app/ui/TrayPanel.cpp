@@ -4,6 +4,7 @@
 #include "models/SymbolIcons.h"
 #include "services/VaultSession.h"
 #include "ui/QuickSearchView.h"
+#include "ui/Retranslation.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -139,7 +140,7 @@ TrayPanel::TrayPanel(VaultSession& session, ItemRepository items, Clock clock, Q
         }
     });
 
-    retranslateUi();
+    retranslate(this, [this] { retranslateUi(); });
     applyTones();
     showState();
 }
@@ -199,9 +200,6 @@ void TrayPanel::changeEvent(QEvent* event)
         if (isVisible() && !isActiveWindow() && !m_session.unlockInProgress()) {
             hide();
         }
-        break;
-    case QEvent::LanguageChange:
-        retranslateUi();
         break;
     case QEvent::PaletteChange:
         applyTones();
