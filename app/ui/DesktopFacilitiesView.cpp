@@ -6,7 +6,6 @@
 #include "ui/SettingsForm.h"
 #include "ui/SymbolLabel.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 

@@ -2,7 +2,6 @@
 
 #include "ui/Retranslation.h"
 
-#include <QEvent>
 #include <QSignalBlocker>
 
 namespace quillvane {
