@@ -27,12 +27,22 @@ QString IdleTimeSourceChain::name() const
 
 std::optional<double> IdleTimeSourceChain::secondsSinceLastInput()
 {
-    for (const auto& source : m_sources) {
-        if (const auto seconds = source->secondsSinceLastInput()) {
-            m_lastAnswered = source->name();
+    if (m_answering) {
+        if (const auto seconds = m_sources[*m_answering]->secondsSinceLastInput()) {
             return seconds;
         }
     }
+    for (std::size_t i = 0; i < m_sources.size(); ++i) {
+        if (i == m_answering) {
+            continue; // just failed
+        }
+        if (const auto seconds = m_sources[i]->secondsSinceLastInput()) {
+            m_answering = i;
+            m_lastAnswered = m_sources[i]->name();
+            return seconds;
+        }
+    }
+    m_answering.reset();
     m_lastAnswered.clear();
     return std::nullopt;
 }

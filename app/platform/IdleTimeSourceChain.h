@@ -9,9 +9,12 @@
 
 namespace quillvane {
 
-// Several idle-time sources in order of preference: each reading comes from
+// Several idle-time sources in order of preference: a reading comes from
 // the first one that answers, so a desktop that offers none of the earlier
 // ones still gets one, and a service that goes away is replaced by the next.
+// The source that answered last is asked first next time: the status bar
+// reads every second, and each D-Bus source that cannot answer costs a
+// blocking round trip.
 class IdleTimeSourceChain final : public IdleTimeSource
 {
 public:
@@ -29,6 +32,8 @@ public:
 private:
     std::vector<std::unique_ptr<IdleTimeSource>> m_sources;
     QString m_lastAnswered;
+    // Index of the source that answered last; none before a reading.
+    std::optional<std::size_t> m_answering;
 };
 
 } // namespace quillvane
