@@ -275,7 +275,7 @@ void ItemActions::copyRecoveryCode(const SecretItem& item, std::optional<std::in
     if (index) {
         position = *index;
     } else {
-        for (std::int64_t p = 1; p <= std::max<std::int64_t>(count, 1); ++p) {
+        for (std::int64_t p = 1; p <= count; ++p) {
             if (!used.contains(p)) {
                 position = p;
                 break;
@@ -315,16 +315,11 @@ void ItemActions::copyRecoveryCode(const SecretItem& item, std::optional<std::in
             }
             m_clipboard.copy(std::move(*outcome.value()));
             // Marked after the copy: a failed store leaves it copied but
-            // unmarked. Read again at the store, so a mark set meanwhile
-            // by another command is kept.
+            // unmarked.
             run([items = m_items, itemId, position, now = m_vault.now()] {
-                const std::optional<SecretItem> stored = items.fetch(itemId);
-                if (!stored) {
+                if (!items.markRecoveryCode(itemId, position, now)) {
                     throw VaultError::itemNotFound(itemId);
                 }
-                std::map<std::int64_t, Timestamp> marks = stored->usedRecoveryCodes();
-                marks.try_emplace(position, now);
-                items.setUsedRecoveryCodes(marks, itemId);
             });
         });
 }
@@ -364,23 +359,9 @@ void ItemActions::dropCopiesInFlight()
 
 void ItemActions::setRecoveryCode(const SecretItem& item, std::int64_t index, bool used)
 {
+    // An item gone meanwhile has nothing to mark.
     run([items = m_items, itemId = item.id, index, used, now = m_vault.now()] {
-        std::optional<SecretItem> stored;
-        try {
-            stored = items.fetch(itemId);
-        } catch (const std::exception&) {
-            return; // gone or unreadable: nothing to mark
-        }
-        if (!stored) {
-            return;
-        }
-        std::map<std::int64_t, Timestamp> marks = stored->usedRecoveryCodes();
-        if (used) {
-            marks.try_emplace(index, now);
-        } else {
-            marks.erase(index);
-        }
-        items.setUsedRecoveryCodes(marks, itemId);
+        items.markRecoveryCode(itemId, index, used ? std::optional(now) : std::nullopt);
     });
 }
 

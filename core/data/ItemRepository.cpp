@@ -154,16 +154,22 @@ void ItemRepository::setFavorite(bool favorite, const std::string& itemId) const
         [&](Connection& db) { db.execute("UPDATE items SET favorite = ? WHERE id = ?", favorite, itemId); });
 }
 
-void ItemRepository::setUsedRecoveryCodes(
-    const std::map<std::int64_t, Timestamp>& used, const std::string& itemId) const
+bool ItemRepository::markRecoveryCode(const std::string& itemId, std::int64_t position,
+                                      std::optional<Timestamp> usedAt) const
 {
-    m_dbQueue->write([&](Connection& db) {
+    return m_dbQueue->write([&](Connection& db) {
         std::optional<SecretItem> item = fetch(db, itemId);
         if (!item)
-            throw VaultError::itemNotFound(itemId);
-        item->setUsedRecoveryCodes(used);
+            return false;
+        std::map<std::int64_t, Timestamp> marks = item->usedRecoveryCodes();
+        if (usedAt)
+            marks.try_emplace(position, *usedAt);
+        else
+            marks.erase(position);
+        item->setUsedRecoveryCodes(marks);
         item->updatedAt = m_clock();
         updateItem(db, *item);
+        return true;
     });
 }
 

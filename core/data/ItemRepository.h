@@ -39,9 +39,11 @@ public:
     std::vector<SecretBlob> blobs(const std::string& itemId) const;
     // Leaves updated_at alone; an unknown id changes nothing.
     void setFavorite(bool favorite, const std::string& itemId) const;
-    // Replaces the used-codes record and stamps updated_at. Throws
-    // VaultError::itemNotFound for an unknown id.
-    void setUsedRecoveryCodes(const std::map<std::int64_t, Timestamp>& used, const std::string& itemId) const;
+    // Marks code `position` used at `usedAt` (a mark already there keeps
+    // its date) or, without a date, unused, reading and writing the record
+    // in one transaction so that a mark set meanwhile is kept. Stamps
+    // updated_at. False, changing nothing, for an unknown id.
+    bool markRecoveryCode(const std::string& itemId, std::int64_t position, std::optional<Timestamp> usedAt) const;
 
     // Links the item to exactly the named tags, creating missing ones. Names
     // are trimmed of spaces and tabs; empty ones are dropped; a name equal

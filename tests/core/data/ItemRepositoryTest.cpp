@@ -243,20 +243,17 @@ TEST_F(ItemRepositoryTest, SetFavoriteLeavesUpdatedAtAlone)
     EXPECT_NO_THROW(repository.setFavorite(true, "no such id"));
 }
 
-TEST_F(ItemRepositoryTest, SetUsedRecoveryCodesStampsTheItem)
+TEST_F(ItemRepositoryTest, MarkingARecoveryCodeKeepsOtherMarksAndStampsTheItem)
 {
     const std::string id = ids.at("aws root");
-    repository.setUsedRecoveryCodes({{2, at(3, 0)}}, id);
+    EXPECT_TRUE(repository.markRecoveryCode(id, 2, at(3, 0)));
+    EXPECT_TRUE(repository.markRecoveryCode(id, 5, at(4, 0)));
+    EXPECT_TRUE(repository.markRecoveryCode(id, 2, at(6, 0))); // keeps its first date
+    EXPECT_TRUE(repository.markRecoveryCode(id, 5, std::nullopt));
     const auto item = repository.fetch(id);
-    EXPECT_EQ(item->usedRecoveryCodes().size(), 1u);
+    EXPECT_EQ(item->usedRecoveryCodes(), (std::map<std::int64_t, Timestamp>{{2, at(3, 0)}}));
     EXPECT_EQ(item->updatedAt, now);
-    try {
-        repository.setUsedRecoveryCodes({}, "no such id");
-        FAIL() << "unknown item accepted";
-    } catch (const VaultError& error) {
-        EXPECT_EQ(error.code(), VaultError::Code::itemNotFound);
-        EXPECT_EQ(error.itemId(), "no such id");
-    }
+    EXPECT_FALSE(repository.markRecoveryCode("no such id", 1, at(3, 0)));
 }
 
 TEST_F(ItemRepositoryTest, TagsOfAnItemAreOrderedIgnoringAsciiCase)
