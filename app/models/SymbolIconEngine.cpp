@@ -1,9 +1,11 @@
 #include "models/SymbolIconEngine.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -15,13 +17,11 @@ namespace {
 // How faint a tinted symbol is drawn when disabled (the palette already
 // gives untinted ones their disabled colour).
 constexpr qreal disabledOpacity = 0.4;
-// Enough for every size and mode one icon is drawn in.
-constexpr std::size_t maxRendered = 16;
 
 } // namespace
 
-SymbolIconEngine::SymbolIconEngine(QByteArray svg, std::optional<QColor> tint)
-    : m_svg(std::move(svg))
+SymbolIconEngine::SymbolIconEngine(QString resource, std::optional<QColor> tint)
+    : m_resource(std::move(resource))
     , m_tint(std::move(tint))
 {
 }
@@ -47,19 +47,28 @@ QColor SymbolIconEngine::colorFor(QIcon::Mode mode) const
 
 QPixmap SymbolIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State)
 {
-    if (size.isEmpty() || m_svg.isEmpty()) {
+    if (size.isEmpty()) {
         return QPixmap();
     }
     const QColor color = colorFor(mode);
-    const auto cacheKey = std::make_tuple(size.width(), size.height(), int(mode), color.rgba());
-    if (const auto found = m_rendered.find(cacheKey); found != m_rendered.end()) {
-        return found->second;
+    const QString cacheKey = QStringLiteral("quillvane-symbol:%1:%2x%3:%4")
+                                 .arg(m_resource)
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    QPixmap rendered;
+    if (QPixmapCache::find(cacheKey, &rendered)) {
+        return rendered;
     }
 
-    QByteArray svg = m_svg;
+    QFile file(m_resource);
+    QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (svg.isEmpty()) {
+        return QPixmap();
+    }
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
     QSvgRenderer renderer(svg);
-    QPixmap rendered(size);
+    rendered = QPixmap(size);
     rendered.fill(Qt::transparent);
     {
         QPainter painter(&rendered);
@@ -69,10 +78,7 @@ QPixmap SymbolIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Sta
         const int side = std::min(size.width(), size.height());
         renderer.render(&painter, QRectF((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side));
     }
-    if (m_rendered.size() >= maxRendered) {
-        m_rendered.clear();
-    }
-    m_rendered.emplace(cacheKey, rendered);
+    QPixmapCache::insert(cacheKey, rendered);
     return rendered;
 }
 
@@ -91,7 +97,7 @@ QSize SymbolIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State)
 
 QIconEngine* SymbolIconEngine::clone() const
 {
-    return new SymbolIconEngine(m_svg, m_tint);
+    return new SymbolIconEngine(m_resource, m_tint);
 }
 
 QString SymbolIconEngine::key() const
@@ -101,7 +107,7 @@ QString SymbolIconEngine::key() const
 
 bool SymbolIconEngine::isNull()
 {
-    return m_svg.isEmpty();
+    return !QFile::exists(m_resource);
 }
 
 } // namespace quillvane

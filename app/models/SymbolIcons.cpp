@@ -2,7 +2,6 @@
 
 #include "models/SymbolIconEngine.h"
 
-#include <QFile>
 
 #include <array>
 
@@ -93,12 +92,6 @@ const SymbolEntry& entry(Symbol symbol)
     return symbolTable[std::size_t(symbol)];
 }
 
-QByteArray bundledSvg(Symbol symbol)
-{
-    QFile file(symbolResource(symbol));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 std::span<const Symbol> allSymbols()
@@ -123,12 +116,12 @@ QIcon symbolIcon(Symbol symbol)
             return QIcon::fromTheme(QLatin1String(themeName));
         }
     }
-    return QIcon(new SymbolIconEngine(bundledSvg(symbol)));
+    return QIcon(new SymbolIconEngine(symbolResource(symbol)));
 }
 
 QIcon symbolIcon(Symbol symbol, const QColor& tint)
 {
-    return QIcon(new SymbolIconEngine(bundledSvg(symbol), tint));
+    return QIcon(new SymbolIconEngine(symbolResource(symbol), tint));
 }
 
 } // namespace quillvane
