@@ -47,10 +47,14 @@ void QuickSearchModel::search()
         // An unreadable vault shows no matches rather than an error here.
     }
     // Ties in the order of the interface language (the default locale the
-    // language switch sets), never the process locale.
-    const TitleCollator titles(QLocale().bcp47Name().toStdString());
+    // language switch sets), never the process locale. The collator is
+    // made again only when that language changes, not at each keystroke.
+    const std::string language = QLocale().bcp47Name().toStdString();
+    if (!m_titles || m_titles->language() != language) {
+        m_titles.emplace(language);
+    }
     std::vector<SecretItem> ranked =
-        QuickSearchRanker::rank(std::move(items), query, std::size_t(m_limit), titles);
+        QuickSearchRanker::rank(std::move(items), query, std::size_t(m_limit), *m_titles);
     assignIfChanged(m_results, std::move(ranked), this, &QuickSearchModel::resultsChanged);
     setSelectedIndex(0);
 }

@@ -2,6 +2,7 @@
 
 #include "data/ItemRepository.h"
 #include "models/SecretItem.h"
+#include "models/TitleCollator.h"
 #include "models/Timestamp.h"
 
 #include <QObject>
@@ -70,6 +71,7 @@ private:
     QString m_query;
     std::vector<SecretItem> m_results;
     int m_selectedIndex = 0;
+    std::optional<TitleCollator> m_titles;
 };
 
 } // namespace quillvane

@@ -74,13 +74,14 @@ public:
     {
     }
 
-    bool operator()(const SecretItem& a, const SecretItem& b) const
+    // Negative when `a` goes first, positive when `b` does, 0 for a tie.
+    int compare(const SecretItem& a, const SecretItem& b) const
     {
         if (a.lastUsedAt && b.lastUsedAt && *a.lastUsedAt != *b.lastUsedAt)
-            return *a.lastUsedAt > *b.lastUsedAt;
+            return *a.lastUsedAt > *b.lastUsedAt ? -1 : 1;
         if (a.lastUsedAt.has_value() != b.lastUsedAt.has_value())
-            return a.lastUsedAt.has_value();
-        return m_titles.lessThan(a.title, b.title);
+            return a.lastUsedAt.has_value() ? -1 : 1;
+        return m_titles.compare(a.title, b.title);
     }
 
 private:
@@ -128,12 +129,8 @@ std::vector<SecretItem> QuickSearchRanker::rank(std::vector<SecretItem> items, s
     const auto better = [&](const Candidate& a, const Candidate& b) {
         if (a.score != b.score)
             return a.score > b.score;
-        const SecretItem& x = items[a.index];
-        const SecretItem& y = items[b.index];
-        if (recentFirst(x, y))
-            return true;
-        if (recentFirst(y, x))
-            return false;
+        if (const int order = recentFirst.compare(items[a.index], items[b.index]); order != 0)
+            return order < 0;
         return a.index < b.index;
     };
     const std::size_t count = std::min(limit, candidates.size());

@@ -38,20 +38,20 @@ TitleCollator::~TitleCollator() = default;
 TitleCollator::TitleCollator(TitleCollator&&) noexcept = default;
 TitleCollator& TitleCollator::operator=(TitleCollator&&) noexcept = default;
 
-bool TitleCollator::lessThan(std::string_view a, std::string_view b) const
+int TitleCollator::compare(std::string_view a, std::string_view b) const
 {
     const ValidUtf8 left(a);
     const ValidUtf8 right(b);
     if (!m_collation) {
         // No collation data at all: case-folded code-point order, which at
         // least ignores case the same way everywhere.
-        return unicode::lowercased(left.view()) < unicode::lowercased(right.view());
+        return unicode::lowercased(left.view()).compare(unicode::lowercased(right.view()));
     }
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult result = m_collation->collator->compareUTF8(
         icu::StringPiece(left.view().data(), static_cast<std::int32_t>(left.view().size())),
         icu::StringPiece(right.view().data(), static_cast<std::int32_t>(right.view().size())), status);
-    return U_SUCCESS(status) && result == UCOL_LESS;
+    return U_SUCCESS(status) ? int(result) : 0;
 }
 
 } // namespace quillvane

@@ -21,7 +21,11 @@ public:
 
     // True when `a` goes before `b`. Bytes that are not valid UTF-8 are
     // compared as U+FFFD.
-    bool lessThan(std::string_view a, std::string_view b) const;
+    bool lessThan(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
+    // Negative when `a` goes first, positive when `b` does, 0 when the
+    // order cannot tell them apart: one collation where a sort would
+    // otherwise ask lessThan both ways.
+    int compare(std::string_view a, std::string_view b) const;
 
     const std::string& language() const noexcept { return m_language; }
 
