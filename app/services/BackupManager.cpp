@@ -2,6 +2,8 @@
 
 #include "common/AssignIfChanged.h"
 #include "common/BackgroundTasks.h"
+#include "common/OwnerOnlyFile.h"
+#include "common/SecretText.h"
 #include "crypto/BackupError.h"
 #include "crypto/UserCancellation.h"
 #include "data/SettingsRepository.h"
@@ -20,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -53,7 +54,7 @@ constexpr qint64 headerReadLimit = 64 * 1024;
 class FileProblem : public std::runtime_error
 {
 public:
-    enum class Action { read, write, list, remove };
+    enum class Action { read, list, remove };
 
     FileProblem(Action action, const QString& path, const QString& reason)
         : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString())
@@ -67,11 +68,6 @@ public:
     QString path;
     QString reason;
 };
-
-std::string_view textOf(const SecretBytes& bytes)
-{
-    return {reinterpret_cast<const char*>(bytes.view().data()), bytes.count()};
-}
 
 std::optional<std::string> readSetting(const SettingsRepository& settings, const std::string& key)
 {
@@ -160,26 +156,10 @@ BackupControl controlOf(BackupOperation& operation)
 // file is readable by its owner only from the first byte on.
 void writeBackupFile(const QString& path, const std::vector<std::uint8_t>& bytes, const BackupOperation& operation)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw FileProblem(FileProblem::Action::write, path, file.errorString());
-    }
-    // The temporary file takes the mode of a file it replaces (or the
-    // umask's); narrow it before anything is written.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        throw FileProblem(FileProblem::Action::write, path, file.errorString());
-    }
-    const auto size = qint64(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        throw FileProblem(FileProblem::Action::write, path, file.errorString());
-    }
     if (operation.cancellation.isCancelled()) {
-        file.cancelWriting();
         throw BackupCancelled();
     }
-    if (!file.commit()) {
-        throw FileProblem(FileProblem::Action::write, path, file.errorString());
-    }
+    writeOwnerOnlyFile(path, bytes);
 }
 
 std::vector<std::uint8_t> readWholeFile(const QString& path)
@@ -356,12 +336,13 @@ QString BackupManager::describe(const std::exception& error)
                 .arg(qulonglong(BackupCrypto::minimumPassphraseLength));
         }
     }
+    if (const auto* written = dynamic_cast<const FileWriteError*>(&error)) {
+        return tr("Can't write %1: %2").arg(written->path, written->reason);
+    }
     if (const auto* file = dynamic_cast<const FileProblem*>(&error)) {
         switch (file->action) {
         case FileProblem::Action::read:
             return tr("Can't read %1: %2").arg(file->path, file->reason);
-        case FileProblem::Action::write:
-            return tr("Can't write %1: %2").arg(file->path, file->reason);
         case FileProblem::Action::list:
             return tr("Can't list the folder %1: %2").arg(file->path, file->reason);
         case FileProblem::Action::remove:
@@ -481,7 +462,7 @@ void BackupManager::runScheduledBackupIfDue(Timestamp now)
         this,
         [vault = &m_vault, operation, passphrase = SecretBytes(m_sessionPassphrase->view()),
          path = QDir(*folder).filePath(name), folder = *folder, keep]() mutable {
-            const auto bytes = VaultBackup::exportBackup(*vault, textOf(passphrase), controlOf(*operation));
+            const auto bytes = VaultBackup::exportBackup(*vault, textView(passphrase), controlOf(*operation));
             passphrase = SecretBytes();
             writeBackupFile(path, bytes, *operation);
             Written written;
@@ -536,7 +517,7 @@ void BackupManager::exportNow(SecretBytes passphrase)
     m_tasks.run(
         this,
         [vault = &m_vault, operation, passphrase = std::move(passphrase), path = *path]() mutable {
-            const auto bytes = VaultBackup::exportBackup(*vault, textOf(passphrase), controlOf(*operation));
+            const auto bytes = VaultBackup::exportBackup(*vault, textView(passphrase), controlOf(*operation));
             passphrase = SecretBytes();
             writeBackupFile(path, bytes, *operation);
             // The count the file itself declares.
@@ -579,7 +560,7 @@ void BackupManager::importFile(const QString& path, SecretBytes passphrase, Back
         [vault = &m_vault, operation, passphrase = std::move(passphrase), path, mode]() mutable {
             const auto file = readWholeFile(path);
             const ImportSummary summary =
-                VaultBackup::importBackup(file, textOf(passphrase), mode, *vault, controlOf(*operation));
+                VaultBackup::importBackup(file, textView(passphrase), mode, *vault, controlOf(*operation));
             passphrase = SecretBytes();
             return summary;
         },
