@@ -1,24 +1,13 @@
 #include "platform/GlobalShortcut.h"
 
 #include "platform/PortalGlobalShortcut.h"
+#include "platform/WaylandSession.h"
 #include "platform/X11GlobalShortcut.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
 
 namespace quillvane {
-
-namespace {
-
-// An X client in a Wayland session sees only the keys typed into X
-// windows: its grab would seem to work and then do nothing.
-bool inWaylandSession()
-{
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-}
-
-} // namespace
 
 QString GlobalShortcut::unavailableReason()
 {
@@ -28,7 +17,7 @@ QString GlobalShortcut::unavailableReason()
 std::unique_ptr<GlobalShortcut> GlobalShortcut::forDesktop(const QDBusConnection& sessionBus)
 {
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb") && !inWaylandSession()) {
+    if (platform == QLatin1String("xcb") && !runsInWaylandSession()) {
         return X11GlobalShortcut::forApplication();
     }
     if ((platform.startsWith(QLatin1String("wayland")) || platform == QLatin1String("xcb"))

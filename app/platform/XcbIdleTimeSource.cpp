@@ -1,24 +1,15 @@
 #include "platform/XcbIdleTimeSource.h"
 
+#include "platform/WaylandSession.h"
+
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 
 namespace quillvane {
-
-namespace {
-
-bool runsUnderXWayland()
-{
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (wayland && *wayland) || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-}
-
-} // namespace
 
 std::unique_ptr<XcbIdleTimeSource> XcbIdleTimeSource::forApplication()
 {
@@ -26,7 +17,7 @@ std::unique_ptr<XcbIdleTimeSource> XcbIdleTimeSource::forApplication()
     // qGuiApp would be an invalid downcast in a QCoreApplication (tests).
     auto* guiApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (auto* x11 = guiApp ? guiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (!runsUnderXWayland()) {
+        if (!runsInWaylandSession()) {
             connection = x11->connection();
         }
     }
