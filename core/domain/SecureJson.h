@@ -90,9 +90,12 @@ private:
     const std::uint8_t* m_at = nullptr;
 };
 
-// Parses plaintext JSON with every buffer of the parser in secret memory.
-// Without exceptions: an invalid text gives a discarded value (nlohmann's
-// messages would quote the text around the error).
+// Parses plaintext JSON with the parser's buffers in secret memory, and
+// without exceptions: an invalid text gives a discarded value and no message
+// reaches a caller. On that error path alone nlohmann still builds its
+// message (the failing token quoted in a plain std::string) before dropping
+// it, unwiped: acceptable because the text has passed AES-GCM, so only the
+// passphrase's holder can make it invalid.
 inline SecureJson parseSecureJson(std::span<const std::uint8_t> text)
 {
     return SecureJson::parse(JsonByteIterator(text.data()), JsonByteIterator(text.data() + text.size()), nullptr,
