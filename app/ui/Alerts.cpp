@@ -82,9 +82,16 @@ QMessageBox* openPurgeConfirmation(QWidget* parent, const std::vector<QString>& 
 QMessageBox* openExportConfirmation(QWidget* parent, const QString& title, const QString& message,
                                     std::function<void()> confirmed)
 {
+    return openDestructiveConfirmation(parent, title, message,
+                                       QCoreApplication::translate("Alerts", "Export Unencrypted File"),
+                                       std::move(confirmed));
+}
+
+QMessageBox* openDestructiveConfirmation(QWidget* parent, const QString& title, const QString& message,
+                                         const QString& action, std::function<void()> confirmed)
+{
     QMessageBox* box = makeAlert(parent, title, message);
-    QPushButton* confirm = box->addButton(QCoreApplication::translate("Alerts", "Export Unencrypted File"),
-                                          QMessageBox::DestructiveRole);
+    QPushButton* confirm = box->addButton(action, QMessageBox::DestructiveRole);
     box->setDefaultButton(box->addButton(QMessageBox::Cancel));
     QObject::connect(box, &QDialog::finished, box, [box, confirm, confirmed = std::move(confirmed)] {
         if (box->clickedButton() == confirm && confirmed) {

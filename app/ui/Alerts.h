@@ -24,9 +24,14 @@ QMessageBox* openErrorAlert(QWidget* parent, const QString& message, std::functi
 QMessageBox* openPurgeConfirmation(QWidget* parent, const std::vector<QString>& titles,
                                    std::function<void()> confirmed, std::function<void()> closed);
 
-// Before a plain, unencrypted export (a .env file, a code list): `title`
-// and `message` with "Export Unencrypted File" and Cancel (the default).
-// `confirmed` runs for the export button only.
+// Before a step that cannot be undone: `title` and `message` with the
+// destructive `action` button and Cancel (the default). `confirmed` runs
+// for the action button only.
+QMessageBox* openDestructiveConfirmation(QWidget* parent, const QString& title, const QString& message,
+                                         const QString& action, std::function<void()> confirmed);
+
+// Before a plain, unencrypted export (a .env file, a code list): the above
+// with "Export Unencrypted File".
 QMessageBox* openExportConfirmation(QWidget* parent, const QString& title, const QString& message,
                                     std::function<void()> confirmed);
 

@@ -1,6 +1,7 @@
 #include "ui/ImportDialog.h"
 
 #include "models/DateTimeText.h"
+#include "ui/Alerts.h"
 #include "ui/Retranslation.h"
 #include "ui/SecretField.h"
 #include "ui/SettingsForm.h"
@@ -114,23 +115,16 @@ void ImportDialog::askBeforeReplacing()
     if (m_confirmation) {
         return;
     }
-    m_confirmation = new QMessageBox(QMessageBox::Warning, tr("Erase this vault and load the backup?"),
-                                     tr("Erase this vault and load the backup?"), QMessageBox::NoButton, this);
-    m_confirmation->setInformativeText(tr("Every current item, its history and the Trash will be gone. The import "
-                                          "is applied only if the whole file decrypts and loads."));
-    QPushButton* replace = m_confirmation->addButton(tr("Replace Vault"), QMessageBox::DestructiveRole);
-    replace->setObjectName(QStringLiteral("replaceVault"));
-    QPushButton* cancel = m_confirmation->addButton(QMessageBox::Cancel);
-    m_confirmation->setDefaultButton(cancel);
-    m_confirmation->setEscapeButton(cancel);
-    m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
-    m_confirmation->setWindowModality(Qt::WindowModal);
-    connect(m_confirmation, &QMessageBox::buttonClicked, this, [this, replace](QAbstractButton* clicked) {
-        if (clicked == replace) {
-            confirm(BackupMode::replace);
+    m_confirmation = openDestructiveConfirmation(
+        this, tr("Erase this vault and load the backup?"),
+        tr("Every current item, its history and the Trash will be gone. The import is applied only if the whole "
+           "file decrypts and loads."),
+        tr("Replace Vault"), [this] { confirm(BackupMode::replace); });
+    for (QAbstractButton* button : m_confirmation->buttons()) {
+        if (m_confirmation->buttonRole(button) == QMessageBox::DestructiveRole) {
+            button->setObjectName(QStringLiteral("replaceVault"));
         }
-    });
-    m_confirmation->open();
+    }
 }
 
 void ImportDialog::confirm(BackupMode mode)
