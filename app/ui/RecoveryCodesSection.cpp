@@ -128,20 +128,22 @@ void RecoveryCodesSection::showCodes()
         }
     }
     const std::int64_t count = revealed ? lines.size() : m_item.recoveryCodeCount();
+    const std::map<std::int64_t, Timestamp> used = m_item.usedRecoveryCodes();
     for (std::int64_t position = 1; position <= count; ++position) {
         QString code = revealed ? std::move(lines[position - 1]) : QString();
-        QWidget* row = codeRow(position, std::move(code), revealed);
+        const auto usedAt = used.find(position);
+        QWidget* row = codeRow(position, std::move(code), revealed,
+                               usedAt != used.end() ? std::optional(usedAt->second) : std::nullopt);
         m_rows->addWidget(row);
         m_rowWidgets.push_back(row);
     }
     showState();
 }
 
-QWidget* RecoveryCodesSection::codeRow(std::int64_t position, QString code, bool revealed)
+QWidget* RecoveryCodesSection::codeRow(std::int64_t position, QString code, bool revealed,
+                                      std::optional<Timestamp> usedAt)
 {
-    const std::map<std::int64_t, Timestamp> used = m_item.usedRecoveryCodes();
-    const auto usedAt = used.find(position);
-    const bool isUsed = usedAt != used.end();
+    const bool isUsed = usedAt.has_value();
 
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
@@ -171,7 +173,7 @@ QWidget* RecoveryCodesSection::codeRow(std::int64_t position, QString code, bool
         layout->addWidget(mask);
     }
     if (isUsed) {
-        auto* date = new QLabel(tr("used %1").arg(abbreviatedDateText(localDateTime(usedAt->second).date())), row);
+        auto* date = new QLabel(tr("used %1").arg(abbreviatedDateText(localDateTime(*usedAt).date())), row);
         date->setFont(scaledFont(font(), 0.85));
         setTextTone(date, NamedColor::secondary);
         layout->addWidget(date);

@@ -3,6 +3,7 @@
 #include "models/SecretItem.h"
 #include "ui/SectionCard.h"
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -42,7 +43,8 @@ protected:
 private:
     void showCodes();
     void showState();
-    QWidget* codeRow(std::int64_t position, QString code, bool revealed);
+    // `usedAt`: when the code was marked used, if it was.
+    QWidget* codeRow(std::int64_t position, QString code, bool revealed, std::optional<Timestamp> usedAt);
 
     SecretItem m_item;
     ItemDetailModel& m_model;
