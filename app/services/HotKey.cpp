@@ -1,6 +1,7 @@
 #include "services/HotKey.h"
 
 #include "data/SettingsRepository.h"
+#include "models/StrictInteger.h"
 #include "services/HotKeyKeyTable.h"
 
 #include <QCoreApplication>
@@ -15,26 +16,17 @@ namespace quillvane {
 
 namespace {
 
-// An optional "+", then one or more ASCII digits, within 32 bits.
+// The settings' strict integer rule without a minus sign, within 32 bits.
 std::optional<std::uint32_t> parseUnsigned32(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
+    if (text.starts_with('-')) {
         return std::nullopt;
     }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + std::uint64_t(c - '0');
-        if (value > std::numeric_limits<std::uint32_t>::max()) {
-            return std::nullopt;
-        }
+    const std::optional<std::int64_t> value = parseStrictInteger(text);
+    if (!value || *value > std::int64_t(std::numeric_limits<std::uint32_t>::max())) {
+        return std::nullopt;
     }
-    return std::uint32_t(value);
+    return std::uint32_t(*value);
 }
 
 std::optional<std::uint32_t> readSetting(const SettingsRepository& settings, std::string_view key)
