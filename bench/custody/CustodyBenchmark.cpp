@@ -20,6 +20,7 @@
 #include "custody/TpmKey.h"
 #include "custody/TpmSealer.h"
 #include "support/PolkitRig.h"
+#include "support/RecordingReporter.h"
 #include "support/Swtpm.h"
 #include "support/TemporaryDirectory.h"
 
@@ -29,9 +30,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace quillvane {
@@ -215,42 +214,13 @@ void BM_UnlockToFirstRevealPolkitAsRoot(benchmark::State& state)
 }
 BENCHMARK(BM_UnlockToFirstRevealPolkitAsRoot)->Unit(benchmark::kMillisecond);
 
-// Wall time per benchmark: the median with --benchmark_repetitions, else
-// the single run's.
-class RecordingReporter : public benchmark::ConsoleReporter
+// Wall time, the median with --benchmark_repetitions.
+void printRatio(const bench::RecordingReporter& reporter, const char* what, const char* part, const char* whole)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                m_singles[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::optional<double> time(const std::string& name) const
-    {
-        for (const auto* times : {&m_medians, &m_singles})
-            if (const auto found = times->find(name); found != times->end())
-                return found->second;
-        return std::nullopt;
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-    std::map<std::string, double> m_singles;
-};
-
-void printRatio(const RecordingReporter& reporter, const char* what, const char* part, const char* whole)
-{
-    const auto a = reporter.time(part);
-    const auto b = reporter.time(whole);
-    if (a && b && *b > 0)
-        std::printf("  %-44s %6.2f\n", what, *a / *b);
+    const auto a = reporter.times.find(part);
+    const auto b = reporter.times.find(whole);
+    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+        std::printf("  %-44s %6.2f\n", what, a->second / b->second);
 }
 
 } // namespace
@@ -260,7 +230,7 @@ int main(int argc, char** argv)
 {
     using namespace quillvane;
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\nECDH per value, ratios of wall times in this run:\n");

@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -101,13 +100,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto base = reporter.times.find("1_BareScan");
-    const auto cpuBase = reporter.cpuTimes.find("1_BareScan");
-    if (base != reporter.times.end() && cpuBase != reporter.cpuTimes.end()) {
-        std::printf("\nRatios to 1_BareScan (target: 2 within 1.3):\n  %-22s %6s %6s\n", "", "real", "CPU");
-        for (const auto& [name, time] : reporter.times)
-            std::printf("  %-22s %6.2f %6.2f\n", name.c_str(), time / base->second,
-                reporter.cpuTimes[name] / cpuBase->second);
-    }
+    reporter.printRatios("1_BareScan", "2 within 1.3");
     return 0;
 }
