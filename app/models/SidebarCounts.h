@@ -31,10 +31,10 @@ struct SidebarCounts
 
     bool operator==(const SidebarCounts&) const = default;
 
-    // The counts at `now`, read inside the caller's read transaction with one
-    // count and one scan of the items table. An unknown kind counts only in
-    // `all`; a favourite flag or an expiry date that does not decode counts
-    // as not favourite and without expiry.
+    // The counts at `now`, read inside the caller's read transaction with
+    // one count and one scan, by the item list's own tests: a favourite is favorite = 1,
+    // and an expiry is compared as the stored text, as the list's "Expiring
+    // Soon" compares it. An unknown kind counts only in `all`.
     static SidebarCounts compute(Connection& db, Timestamp now);
 };
 
