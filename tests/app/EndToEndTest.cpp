@@ -178,7 +178,8 @@ private slots:
         keys({"Return"});
 
         QTRY_VERIFY_WITH_TIMEOUT(!showsWindow(QStringLiteral("API Key")), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(itemColumn(QStringLiteral("id")).has_value(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(itemColumn(QStringLiteral("id")).has_value(),
+                                  qPrintable(QStringLiteral("items: %1").arg(allTitles())), 10000);
         QCOMPARE(sealedValues(), QStringLiteral("1"));
         QCOMPARE(checksAsked(), 2); // sealing asks nobody
     }
@@ -283,7 +284,10 @@ private slots:
     }
 
 private:
-    static inline const QString title = QStringLiteral("Resend – end to end");
+    // Typed with xdotool, so only characters of the server's keymap: xdotool
+    // types any other by remapping a spare key for a moment, and a busy
+    // application may read that key after it has been mapped back.
+    static inline const QString title = QStringLiteral("Resend (end to end)");
     static inline const QString alertTitle = QStringLiteral("Something went wrong");
 
     std::string rules() const
@@ -479,6 +483,12 @@ private:
     std::optional<QString> itemColumn(const QString& column) const
     {
         return queryText(m_database, QStringLiteral("SELECT %1 FROM items WHERE title = ?").arg(column), title);
+    }
+
+    QString allTitles() const
+    {
+        return queryText(m_database, QStringLiteral("SELECT group_concat(quote(title), ', ') FROM items"), {})
+            .value_or(QStringLiteral("none"));
     }
 
     // How many values (current and earlier) are sealed for the item's key.
