@@ -3,6 +3,7 @@
 #include "support/SessionBus.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -20,6 +22,33 @@ namespace {
 constexpr const char* socketPath = "/run/dbus/system_bus_socket";
 constexpr const char* busAddress = "unix:path=/run/dbus/system_bus_socket";
 constexpr const char* polkitd = "/usr/lib/polkit-1/polkitd";
+// The system bus and polkitd drop root, which clears their parent-death
+// signal: a run that was killed (a test timeout) leaves them behind. Their
+// pids are kept here, so the next run can end them.
+constexpr const char* startedFile = "/run/quillvane-polkit-rig.pids";
+
+void recordStarted(pid_t pid)
+{
+    std::ofstream(startedFile, std::ios::app) << pid << '\n';
+}
+
+// Ends what a killed run left running: only the processes listed that are
+// still a system bus or polkitd (a pid may have been reused since).
+void endLeftovers()
+{
+    std::ifstream listed(startedFile);
+    for (pid_t pid = 0; listed >> pid;) {
+        std::ifstream commandLine("/proc/" + std::to_string(pid) + "/cmdline");
+        const std::string command((std::istreambuf_iterator<char>(commandLine)), std::istreambuf_iterator<char>());
+        if (command.rfind("dbus-daemon", 0) != 0 && command.rfind(polkitd, 0) != 0)
+            continue;
+        ::kill(pid, SIGKILL);
+        for (int waited = 0; waited < 100 && ::kill(pid, 0) == 0; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(startedFile, ignored);
+}
 
 bool somethingListensAt(const char* path)
 {
@@ -44,6 +73,7 @@ std::optional<std::string> PolkitRig::whyUnavailable()
     if (::geteuid() != 0)
         return std::string("the polkit rig needs root (it starts a system bus, installs a rules file and runs the "
                            "check as test users)");
+    endLeftovers();
     if (somethingListensAt(socketPath))
         return std::string("a system bus already runs at ") + socketPath
             + "; the test does not change the rules of a live polkit";
@@ -90,6 +120,7 @@ PolkitRig::~PolkitRig()
     stopBus();
     std::error_code ignored;
     std::filesystem::remove(m_rulesFile, ignored);
+    std::filesystem::remove(startedFile, ignored);
     if (!m_actionWasInstalled)
         std::filesystem::remove(m_installedAction, ignored);
     for (const auto& user : m_createdUsers)
@@ -119,6 +150,7 @@ void PolkitRig::startBus()
         {},
         std::nullopt,
         m_dir / "system-bus.log"});
+    recordStarted(m_bus->pid());
     if (!waitForBusName(busAddress, "org.freedesktop.DBus", 10))
         throw std::runtime_error("the system bus did not start; see " + (m_dir / "system-bus.log").string());
 }
@@ -140,6 +172,7 @@ void PolkitRig::startPolkit()
         {"DBUS_SYSTEM_BUS_ADDRESS"},
         std::nullopt,
         m_dir / "polkitd.log"});
+    recordStarted(m_polkitd->pid());
     if (!waitForBusName(busAddress, "org.freedesktop.PolicyKit1", 15))
         throw std::runtime_error("polkitd did not start; see " + (m_dir / "polkitd.log").string());
 }

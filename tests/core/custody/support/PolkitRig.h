@@ -16,8 +16,9 @@ namespace quillvane::testing {
 // that answers YES for `yesUser` and NO for `noUser`. Every other user gets
 // the action's defaults (auth_self), which need an agent. A test that needs
 // other answers passes its own rules, which take the place of those. The
-// rules file has one fixed name, so a run that was killed leaves nothing
-// the next one keeps. Needs root, and a machine on which no system bus runs
+// rules file has one fixed name, and the bus and polkitd that a killed run
+// left running are ended by the next, so such a run leaves nothing the next
+// one keeps. Needs root, and a machine on which no system bus runs
 // yet.
 class PolkitRig
 {
