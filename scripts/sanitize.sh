@@ -25,10 +25,11 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppre
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The crash test's kills are the same under the sanitizers; fewer will do.
 export QUILLVANE_CRASH_KILLS=${QUILLVANE_CRASH_KILLS:-150}
-# The Secret Service tests with the full unwinder: glib has no frame
-# pointers, and only a full stack names the libsecret leak suppressed there
-# (it costs too much for the whole suite).
-secret_service='^KeychainStore'
-ASAN_OPTIONS=$asan ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -E "$secret_service" "$@"
+# The tests that reach a suppressed library leak run with the full unwinder:
+# glib and Qt have no frame pointers, and only a full stack names the
+# function suppressed (it costs too much for the whole suite). They are the
+# Secret Service tests and the D-Bus tray's.
+full_unwind='^KeychainStore|^test_app_tray_status_notifier$'
+ASAN_OPTIONS=$asan ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -E "$full_unwind" "$@"
 ASAN_OPTIONS=$asan:fast_unwind_on_malloc=0 \
-  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -R "$secret_service" "$@"
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -R "$full_unwind" "$@"
