@@ -28,8 +28,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The display number, written to fd 3 once the server listens.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$run/display" 2>"$run/xvfb.log" &
+# The display number, written to fd 3 once the server listens. -noreset:
+# otherwise the server resets each time its last client leaves, and a client
+# connecting just then is refused.
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$run/display" 2>"$run/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 200); do
   [ -s "$run/display" ] && break

@@ -147,6 +147,18 @@ private slots:
     // polkit says yes unless a slot says otherwise.
     void init() { setAnswer(true); }
 
+    // The first failure shows what the application and its profile said.
+    void cleanup()
+    {
+        if (QTest::currentTestFailed() && !m_logShown) {
+            m_logShown = true;
+            QFile log(fromPath(m_dir->path() / "application.log"));
+            if (log.open(QIODevice::ReadOnly)) {
+                qWarning("application log:\n%s", log.readAll().right(8192).constData());
+            }
+        }
+    }
+
     // The window opens on the lock screen, which asks at once when the
     // window comes to the front: a refusal leaves it locked; Return asks
     // again.
@@ -512,6 +524,7 @@ private:
     std::unique_ptr<PolkitRig> m_rig;
     std::unique_ptr<Xvfb> m_xvfb;
     std::unique_ptr<ChildProcess> m_app;
+    bool m_logShown = false;
 };
 
 QTEST_GUILESS_MAIN(EndToEndTest)

@@ -28,9 +28,16 @@ Xvfb::Xvfb(const std::filesystem::path& dir, const std::string& screen)
 {
     const auto log = dir / "xvfb.log";
     // -displayfd: Xvfb picks a free display itself and writes its number to
-    // stdout (our log) when it accepts connections.
+    // stdout (our log) when it accepts connections. -noreset: by default the
+    // server resets whenever its last client leaves, and refuses connections
+    // meanwhile, so a client that connects just as a short-lived one (an
+    // xdotool call) leaves could fail to start.
     m_server = std::make_unique<ChildProcess>(ChildProcess::Options{
-        {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen}, {}, {}, std::nullopt, log});
+        {"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen},
+        {},
+        {},
+        std::nullopt,
+        log});
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + seconds(15);
     while (steady_clock::now() < deadline && m_server->isRunning()) {
