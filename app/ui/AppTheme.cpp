@@ -1,7 +1,7 @@
 #include "ui/AppTheme.h"
 
 #include "platform/DesktopColorScheme.h"
-#include "ui/IndicatorOutlineStyle.h"
+#include "ui/AppFusionStyle.h"
 
 #include <QApplication>
 #include <QColor>
@@ -157,8 +157,8 @@ void AppTheme::applyLook(ThemePreference look)
         if (QApplication::style()->name().compare(m_platformStyleName, Qt::CaseInsensitive) != 0) {
             QApplication::setStyle(m_platformStyleName);
         }
-    } else if (!qobject_cast<IndicatorOutlineStyle*>(QApplication::style())) {
-        QApplication::setStyle(new IndicatorOutlineStyle);
+    } else if (!qobject_cast<AppFusionStyle*>(QApplication::style())) {
+        QApplication::setStyle(new AppFusionStyle);
     }
     switch (look) {
     case ThemePreference::system:

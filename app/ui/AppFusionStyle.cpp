@@ -1,4 +1,4 @@
-#include "ui/IndicatorOutlineStyle.h"
+#include "ui/AppFusionStyle.h"
 
 #include <QPainter>
 #include <QStyleFactory>
@@ -6,13 +6,13 @@
 
 namespace quillvane {
 
-IndicatorOutlineStyle::IndicatorOutlineStyle()
+AppFusionStyle::AppFusionStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
 }
 
-void IndicatorOutlineStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                          const QWidget* widget) const
+void AppFusionStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const
 {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     const bool indicator = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
@@ -33,6 +33,15 @@ void IndicatorOutlineStyle::drawPrimitive(PrimitiveElement element, const QStyle
         painter->drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     painter->restore();
+}
+
+int AppFusionStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                              QStyleHintReturn* returnData) const
+{
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+        return 0;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 } // namespace quillvane
