@@ -1,7 +1,5 @@
 #include "models/ProjectColor.h"
 
-#include "models/NamedColor.h"
-
 #include <QCoreApplication>
 
 namespace quillvane {
@@ -42,23 +40,23 @@ QString projectColorTitle(ProjectColor color)
     return {};
 }
 
-QColor drawingColor(ProjectColor projectColor)
+NamedColor namedColor(ProjectColor projectColor)
 {
     switch (projectColor) {
-    case ProjectColor::gray: return color(NamedColor::secondary);
-    case ProjectColor::blue: return color(NamedColor::blue);
-    case ProjectColor::green: return color(NamedColor::green);
-    case ProjectColor::orange: return color(NamedColor::orange);
-    case ProjectColor::red: return color(NamedColor::red);
-    case ProjectColor::purple: return color(NamedColor::purple);
+    case ProjectColor::gray: return NamedColor::secondary;
+    case ProjectColor::blue: return NamedColor::blue;
+    case ProjectColor::green: return NamedColor::green;
+    case ProjectColor::orange: return NamedColor::orange;
+    case ProjectColor::red: return NamedColor::red;
+    case ProjectColor::purple: return NamedColor::purple;
     }
-    return color(NamedColor::secondary);
+    return NamedColor::secondary;
 }
 
-QColor projectDrawingColor(const std::optional<std::string>& storedColor)
+NamedColor projectNamedColor(const std::optional<std::string>& storedColor)
 {
     const std::optional<ProjectColor> known = storedColor ? projectColorFromRaw(*storedColor) : std::nullopt;
-    return known ? drawingColor(*known) : color(NamedColor::secondary);
+    return known ? namedColor(*known) : NamedColor::secondary;
 }
 
 } // namespace quillvane

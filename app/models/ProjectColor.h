@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "models/NamedColor.h"
+
 #include <QString>
 
 #include <array>
@@ -21,9 +22,10 @@ std::string_view rawValue(ProjectColor color);
 // No value for a text that names no colour.
 std::optional<ProjectColor> projectColorFromRaw(std::string_view raw);
 QString projectColorTitle(ProjectColor color); // "Gray", translated
-QColor drawingColor(ProjectColor color);
+NamedColor namedColor(ProjectColor color);
 // The colour a project's folder symbol is drawn in: its stored colour, or
-// the secondary text colour when it has none or one no case names.
-QColor projectDrawingColor(const std::optional<std::string>& storedColor);
+// the secondary text colour when it has none or one no case names. Named,
+// not resolved: the secondary colour is the palette's at drawing time.
+NamedColor projectNamedColor(const std::optional<std::string>& storedColor);
 
 } // namespace quillvane

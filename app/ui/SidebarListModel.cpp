@@ -27,7 +27,8 @@ SidebarListModel::SidebarListModel(SidebarViewModel& sidebar, QObject* parent)
 
 void SidebarListModel::rebuild()
 {
-    const auto entry = [](SidebarSelection selection, QString title, Symbol symbol, QColor tint = {},
+    const auto entry = [](SidebarSelection selection, QString title, Symbol symbol,
+                          std::optional<NamedColor> tint = {},
                           bool badge = false) {
         return Row{RowKind::entry, std::move(title), symbol, std::move(selection), std::move(tint), badge};
     };
@@ -49,7 +50,7 @@ void SidebarListModel::rebuild()
         rows.push_back(header(tr("Projects")));
         for (const Project& project : m_sidebar.projects()) {
             rows.push_back(entry(SidebarSelection::project(project.id), QString::fromStdString(project.name),
-                                 Symbol::folder, projectDrawingColor(project.color)));
+                                 Symbol::folder, projectNamedColor(project.color)));
         }
     }
     if (!m_sidebar.tags().empty()) {
@@ -144,7 +145,7 @@ QVariant SidebarListModel::data(const QModelIndex& index, int role) const
     case RowKindRole: return int(row->kind);
     case SelectionRole: return row->selection ? QVariant::fromValue(*row->selection) : QVariant();
     case SymbolRole: return row->kind == RowKind::entry ? QVariant(int(row->symbol)) : QVariant();
-    case TintRole: return row->tint.isValid() ? QVariant(row->tint) : QVariant();
+    case TintRole: return row->tint ? QVariant(int(*row->tint)) : QVariant();
     case CountRole: {
         const auto count = countOf(*row);
         return count ? QVariant(*count) : QVariant();

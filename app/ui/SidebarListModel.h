@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/NamedColor.h"
 #include "models/SidebarSelection.h"
 #include "models/SymbolIcons.h"
 
@@ -30,7 +31,7 @@ public:
         RowKindRole = Qt::UserRole + 1, // int: RowKind
         SelectionRole,                  // SidebarSelection; entries only
         SymbolRole,                     // int: Symbol; entries only
-        TintRole,                       // QColor of the symbol; null for the secondary colour
+        TintRole,                       // int: NamedColor of the symbol; null for the secondary colour
         CountRole,                      // qint64, only when the row has a count of 1 or more
         BadgeRole,                      // bool: the count is drawn as a badge
     };
@@ -66,7 +67,7 @@ private:
         QString title;
         Symbol symbol = Symbol::trayFull;
         std::optional<SidebarSelection> selection;
-        QColor tint;
+        std::optional<NamedColor> tint;
         bool badge = false;
     };
 

@@ -58,9 +58,8 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const bool selected = option.state & QStyle::State_Selected;
     const QColor textColor = colors.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QVariant tint = index.data(SidebarListModel::TintRole);
-    const QColor symbolColor = selected ? textColor
-                             : tint.isValid() ? tint.value<QColor>()
-                                              : color(NamedColor::secondary, colors);
+    const QColor symbolColor
+        = selected ? textColor : color(tint.isValid() ? NamedColor(tint.toInt()) : NamedColor::secondary, colors);
     const QRect rect = option.rect.adjusted(padding, 0, -padding, 0);
     const auto symbol = Symbol(index.data(SidebarListModel::SymbolRole).toInt());
     symbolIcon(symbol, symbolColor)

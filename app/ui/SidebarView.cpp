@@ -142,7 +142,7 @@ std::unique_ptr<QMenu> SidebarView::contextMenuFor(const QModelIndex& index)
     QMenu* colors = menu->addMenu(tr("Color"));
     for (const ProjectColor choice : allProjectColors) {
         const Symbol symbol = choice == current ? Symbol::checkmarkCircleFill : Symbol::circleFill;
-        colors->addAction(symbolIcon(symbol, drawingColor(choice)), projectColorTitle(choice), this,
+        colors->addAction(symbolIcon(symbol, color(namedColor(choice))), projectColorTitle(choice), this,
                           [this, id, choice] { m_sidebar.setProjectColor(id, choice); });
     }
     menu->addSeparator();

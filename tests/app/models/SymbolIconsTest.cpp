@@ -104,7 +104,7 @@ private slots:
         QFETCH(int, drawn);
         const std::optional<std::string> column =
             stored.isNull() ? std::nullopt : std::optional<std::string>(stored.toStdString());
-        QCOMPARE(projectDrawingColor(column), color(NamedColor(drawn)));
+        QCOMPARE(projectNamedColor(column), NamedColor(drawn));
         for (const ProjectColor projectColor : allProjectColors) {
             QCOMPARE(projectColorFromRaw(rawValue(projectColor)), std::optional<ProjectColor>(projectColor));
         }

@@ -8,6 +8,8 @@
 #include "models/AppNavigationState.h"
 #include "models/ItemActions.h"
 #include "models/ItemListModel.h"
+#include "models/NamedColor.h"
+#include "ui/AppTheme.h"
 #include "ui/EmptyStateView.h"
 #include "ui/ItemListView.h"
 #include "ui/LockScreen.h"
@@ -17,6 +19,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -352,6 +356,42 @@ private slots:
         rig.services->tasks().waitForDone();
         for (const SecretItem& item : {a, b}) {
             QCOMPARE(rig.services->items().fetch(item.id)->projectId, std::optional(project.id));
+        }
+    }
+
+    // A project without a colour has its folder drawn in the secondary
+    // colour of the palette it is drawn with, so it stays readable after a
+    // switch from the light theme to the dark one.
+    void aProjectsFolderFollowsThePaletteItIsDrawnWith()
+    {
+        MainWindowRig rig;
+        rig.unlock();
+        const Project project = rig.services->projects().findOrCreate("Checkout");
+        SidebarView* view = rig.content->sidebar();
+        QTRY_VERIFY(view->listModel()->indexOf(SidebarSelection::project(project.id)).isValid());
+        const QModelIndex row = view->listModel()->indexOf(SidebarSelection::project(project.id));
+
+        for (const QPalette& palette : {AppTheme::lightPalette(), AppTheme::darkPalette()}) {
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.palette = palette;
+            option.state = QStyle::State_Enabled;
+            option.rect = QRect(QPoint(0, 0), view->itemDelegate()->sizeHint(option, row));
+            QImage image(option.rect.size(), QImage::Format_ARGB32);
+            image.fill(palette.color(QPalette::Window));
+            {
+                QPainter painter(&image);
+                view->itemDelegate()->paint(&painter, option, row);
+            }
+            // The symbol's fully covered pixels carry the colour itself.
+            const QRgb secondary = color(NamedColor::secondary, palette).rgb();
+            bool found = false;
+            for (int y = 0; y < image.height() && !found; ++y) {
+                for (int x = 0; x < image.width() / 4 && !found; ++x) {
+                    found = (image.pixel(x, y) & RGB_MASK) == (secondary & RGB_MASK);
+                }
+            }
+            QVERIFY2(found, qPrintable(palette.color(QPalette::Window).name()));
         }
     }
 
