@@ -31,16 +31,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target quillvane_screenshots >/dev/null
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillvane-screenshots.XXXXXX")
-cleanup() {
-  if [ $? -eq 0 ]; then
-    rm -rf "$work"
-  else
-    echo "Kept $work" >&2
-  fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$top/scripts/work-dir.sh"
+make_work_dir quillvane-screenshots
 
 mkdir -p "$work/config" "$work/data" "$work/runtime" "$output"
 chmod 700 "$work/runtime"

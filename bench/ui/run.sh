@@ -23,16 +23,8 @@ for program in "$build/bench/ui/bench_ui" "$build/app/quillvane"; do
   fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quillvane-uibench.XXXXXX")
-cleanup() {
-  if [ $? -eq 0 ]; then
-    rm -rf "$work"
-  else
-    echo "Kept $work" >&2
-  fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$top/scripts/work-dir.sh"
+make_work_dir quillvane-uibench
 
 "$top/scripts/with-xvfb.sh" "$top/scripts/tryout-env.sh" "$work/profile" -- \
   "$build/bench/ui/bench_ui" "$build/app/quillvane" "$work/bench" "$runs"
